@@ -1,0 +1,114 @@
+#include "Vtb.h"
+
+#include "Vboard__Syms.h"
+#include "verilated_dpi.h"
+#include "verilated_trace.h"
+
+#include <algorithm>
+#include <cstring>
+#include <mutex>
+
+namespace {
+
+// The models alive in this process, so that a selected scope leads back to its Vtb.
+std::mutex g_modelsMutex;
+std::vector<Vtb*> g_models;
+
+}  // namespace
+
+Vtb::Vtb(VerilatedContext* contextp, const char* name)
+    : VerilatedModel(*contextp),
+      board_(std::make_unique<Vboard>(contextp, name)),
+      rst_ni(board_->rst_ni),
+      button_top_i(board_->button_top_i),
+      button_bottom_i(board_->button_bottom_i),
+      button_left_i(board_->button_left_i),
+      button_right_i(board_->button_right_i),
+      button_center_i(board_->button_center_i),
+      joystick_up_i(board_->joystick_up_i),
+      joystick_down_i(board_->joystick_down_i),
+      joystick_left_i(board_->joystick_left_i),
+      joystick_right_i(board_->joystick_right_i),
+      joystick_pressed_i(board_->joystick_pressed_i),
+      sevensegment_1_o(board_->sevensegment_1_o),
+      sevensegment_2_o(board_->sevensegment_2_o),
+      sevensegment_3_o(board_->sevensegment_3_o),
+      sevensegment_4_o(board_->sevensegment_4_o),
+      dip_switches_i(board_->dip_switches_i),
+      led_r_o(board_->led_r_o),
+      led_g_o(board_->led_g_o),
+      led_b_o(board_->led_b_o),
+      clk_i(board_->clk_i),
+      rootp(board_->rootp) {
+    std::lock_guard<std::mutex> lock(g_modelsMutex);
+    g_models.push_back(this);
+}
+
+Vtb::Vtb(const char* name) : Vtb(Verilated::threadContextp(), name) {}
+
+Vtb::~Vtb() {
+    std::lock_guard<std::mutex> lock(g_modelsMutex);
+    g_models.erase(std::remove(g_models.begin(), g_models.end(), this), g_models.end());
+}
+
+void Vtb::eval_step() {
+    board_->eval_step();
+    if (pending_.empty()) return;
+    // The exports write their registers at once; run them now, after the clocked update, each
+    // in the scope it was called for, then evaluate again so every signal settles on them.
+    const svScope callerScope = svGetScope();
+    for (const PendingWrite& write : pending_) {
+        svSetScope(write.scope);
+        write.apply();
+    }
+    pending_.clear();
+    svSetScope(callerScope);
+    board_->eval_step();
+}
+
+std::unique_ptr<VerilatedTraceConfig> Vtb::traceConfig() const { return board_->traceConfig(); }
+
+const VerilatedScope* Vtb::requireScope(const Export& function) {
+    const VerilatedScope* scope = Verilated::dpiScope();
+    const int number = Verilated::exportFuncNum(function.name);
+    if (!scope) VerilatedScope::exportFindNullError(number);
+    // The runtime finds a function that only one unit exports from any scope, so check the unit.
+    if (std::strcmp(scope->identifier(), function.unit) != 0) scope->exportFindError(number);
+    return scope;
+}
+
+void Vtb::defer(const Export& function, std::function<void()> apply) {
+    const VerilatedScope* scope = requireScope(function);
+    const Vboard* board = static_cast<Vboard__Syms*>(scope->symsp())->__Vm_modelp;
+    std::lock_guard<std::mutex> lock(g_modelsMutex);
+    for (Vtb* model : g_models) {
+        if (model->board_.get() == board) {
+            model->pending_.push_back({const_cast<VerilatedScope*>(scope), std::move(apply)});
+            return;
+        }
+    }
+}
+
+namespace {
+const char CPU[] = "u_cpu";
+const char BUT[] = "u_but";
+}  // namespace
+
+uint32_t Vtb::cpu_get_pc() {
+    requireScope({"cpu_get_pc", CPU});
+    return Vboard::cpu_get_pc();
+}
+
+uint32_t Vtb::cpu_get_st() {
+    requireScope({"cpu_get_st", CPU});
+    return Vboard::cpu_get_st();
+}
+
+void Vtb::cpu_set_pc(uint32_t value) {
+    defer({"cpu_set_pc", CPU}, [value] { Vboard::cpu_set_pc(value); });
+}
+
+uint32_t Vtb::but_rd() {
+    requireScope({"but_rd", BUT});
+    return Vboard::but_rd();
+}
