@@ -5,6 +5,7 @@
 #include "verilated_trace.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <mutex>
 
@@ -92,6 +93,8 @@ void Vtb::defer(const Export& function, std::function<void()> apply) {
 namespace {
 const char CPU[] = "u_cpu";
 const char BUT[] = "u_but";
+const char LCD[] = "u_lcd";
+const char LED[] = "u_led";
 }  // namespace
 
 uint32_t Vtb::cpu_get_pc() {
@@ -111,4 +114,29 @@ void Vtb::cpu_set_pc(uint32_t value) {
 uint32_t Vtb::but_rd() {
     requireScope({"but_rd", BUT});
     return Vboard::but_rd();
+}
+
+void Vtb::but_wr(uint32_t valid, uint32_t value) {
+    defer({"but_wr", BUT}, [valid, value] { Vboard::but_wr(valid, value); });
+}
+
+uint32_t Vtb::lcd_rd(uint32_t digit) {
+    requireScope({"lcd_rd", LCD});
+    return Vboard::lcd_rd(digit);
+}
+
+void Vtb::lcd_wr(uint32_t digit, uint32_t value) {
+    defer({"lcd_wr", LCD}, [digit, value] { Vboard::lcd_wr(digit, value); });
+}
+
+void Vtb::led_rd(uint32_t colour, uint32_t* plane) {
+    requireScope({"led_rd", LED});
+    Vboard::led_rd(colour, plane);
+}
+
+void Vtb::led_wr(uint32_t colour, const uint32_t* plane) {
+    // The caller's words may change before the write lands: keep a copy of them.
+    std::array<uint32_t, 4> words;
+    std::copy_n(plane, words.size(), words.begin());
+    defer({"led_wr", LED}, [colour, words] { Vboard::led_wr(colour, words.data()); });
 }

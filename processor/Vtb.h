@@ -68,7 +68,13 @@ public:
     static uint32_t cpu_get_pc();
     static uint32_t cpu_get_st();
     static void cpu_set_pc(uint32_t value);
+    // LED planes (0 red, 1 green, 2 blue) as four words, bit i of the plane in bit i%32 of word i/32.
+    static void led_rd(uint32_t colour, uint32_t* plane);
+    static void led_wr(uint32_t colour, const uint32_t* plane);
+    static uint32_t lcd_rd(uint32_t digit);
+    static void lcd_wr(uint32_t digit, uint32_t value);
     static uint32_t but_rd();
+    static void but_wr(uint32_t valid, uint32_t value);
 
 private:
     struct PendingWrite {
