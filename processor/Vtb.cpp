@@ -111,6 +111,29 @@ void Vtb::cpu_set_pc(uint32_t value) {
     defer({"cpu_set_pc", CPU}, [value] { Vboard::cpu_set_pc(value); });
 }
 
+uint32_t Vtb::cpu_get_ins() {
+    requireScope({"cpu_get_ins", CPU});
+    return Vboard::cpu_get_ins();
+}
+
+uint32_t Vtb::cpu_get_gpr(uint32_t n) {
+    requireScope({"cpu_get_gpr", CPU});
+    return Vboard::cpu_get_gpr(n);
+}
+
+void Vtb::cpu_set_gpr(uint32_t n, uint32_t value) {
+    defer({"cpu_set_gpr", CPU}, [n, value] { Vboard::cpu_set_gpr(n, value); });
+}
+
+uint32_t Vtb::cpu_get_csr(uint32_t number) {
+    requireScope({"cpu_get_csr", CPU});
+    return Vboard::cpu_get_csr(number);
+}
+
+void Vtb::cpu_set_csr(uint32_t number, uint32_t value) {
+    defer({"cpu_set_csr", CPU}, [number, value] { Vboard::cpu_set_csr(number, value); });
+}
+
 uint32_t Vtb::but_rd() {
     requireScope({"but_rd", BUT});
     return Vboard::but_rd();

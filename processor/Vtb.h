@@ -68,6 +68,13 @@ public:
     static uint32_t cpu_get_pc();
     static uint32_t cpu_get_st();
     static void cpu_set_pc(uint32_t value);
+    static uint32_t cpu_get_ins();
+    // General registers by number; 0 and numbers above 31 read 0 and ignore writes.
+    static uint32_t cpu_get_gpr(uint32_t n);
+    static void cpu_set_gpr(uint32_t n, uint32_t value);
+    // CSRs by number, through their read views; unknown numbers read 0 and ignore writes.
+    static uint32_t cpu_get_csr(uint32_t number);
+    static void cpu_set_csr(uint32_t number, uint32_t value);
     // LED planes (0 red, 1 green, 2 blue) as four words, bit i of the plane in bit i%32 of word i/32.
     static void led_rd(uint32_t colour, uint32_t* plane);
     static void led_wr(uint32_t colour, const uint32_t* plane);
