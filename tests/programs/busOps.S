@@ -1,9 +1,9 @@
 # Performs the bus operations a test lists in RAM, one after another, and records what each one
-# returned: the loaded word and the trap cause (0 when it did not trap). It waits for the go word
-# first, so the test can drive the board's inputs before the operations run, and ends by jumping
-# to address 0. The layout is shared with tests/support/busOpsFixture.h:
+# returned: the loaded word and the trap cause (0 when it did not trap). It runs a list each time
+# the go word is set and clears the go word when the list is done, so a test can drive the
+# board's inputs between lists. The layout is shared with tests/support/busOpsFixture.cpp:
 #
-#   0x80010000  go word: the program waits while it is 0
+#   0x80010000  go word: set by the test to run the list, cleared by the program when done
 #   0x80010004  number of operations
 #   0x80010008  the operations, three words each: kind, address, value
 #               kind 0 lw, 1 lhu, 2 lbu, 3 sw, 4 sh, 5 sb
@@ -16,8 +16,8 @@
 _start:
     la   t0, trap
     csrw mtvec, t0
-    li   s0, GO
 wait:
+    li   s0, GO
     lw   t0, 0(s0)
     beqz t0, wait
     lw   s1, 4(s0)              # operations left
@@ -57,7 +57,9 @@ record:
     j    next
 
 done:
-    jr   zero
+    li   s0, GO
+    sw   zero, 0(s0)
+    j    wait
 
 # A faulting access: note its cause and carry on after the faulting instruction.
     .balign 4

@@ -10,7 +10,7 @@ constexpr uint32_t COUNT = GO + 4;
 constexpr uint32_t OPS = GO + 8;
 constexpr uint32_t RESULTS = 0x80020000u;
 constexpr uint32_t NO_RESULT = 0xFFFFFFFFu;  // a slot the program did not write
-// Enough for the start-up and for any one operation with its trap.
+// Enough for the start-up, and for any one operation with its trap.
 constexpr unsigned START_CLOCKS = 100;
 constexpr unsigned CLOCKS_PER_OP = 150;
 
@@ -33,7 +33,10 @@ std::vector<BusResult> BusOpsFixture::perform(const std::vector<BusOp>& ops) {
         mem_wr(RESULTS + 8 * i + 4, NO_RESULT, 0xF);
     }
     mem_wr(GO, 1, 0xF);
-    EXPECT_TRUE(runUntilEnd(START_CLOCKS + CLOCKS_PER_OP * unsigned(ops.size()))) << "busOps did not end";
+    const unsigned limit = START_CLOCKS + CLOCKS_PER_OP * unsigned(ops.size());
+    unsigned clocks = 0;
+    while (mem_rd(GO) != 0 && clocks++ < limit) clock();
+    EXPECT_EQ(mem_rd(GO), 0u) << "busOps did not finish its list";
     std::vector<BusResult> results;
     for (size_t i = 0; i < ops.size(); ++i)
         results.push_back({mem_rd(RESULTS + 8 * i), mem_rd(RESULTS + 8 * i + 4)});

@@ -1,10 +1,11 @@
-// Runs the program busOps on the board: it performs a list of loads and stores that a test gives
+// Runs the program busOps on the board: it performs lists of loads and stores that a test gives
 // and reports what each returned, so a test can exercise a device's register map from the core.
 #pragma once
 
 #include "programFixture.h"
 
 #include <cstdint>
+#include <ostream>
 #include <vector>
 
 struct BusOp {
@@ -16,7 +17,12 @@ struct BusOp {
 struct BusResult {
     uint32_t loaded;  // the loaded word (0 for a store or a faulting load)
     uint32_t cause;   // mcause of the trap the access raised, 0 when none
+    bool operator==(const BusResult&) const = default;
 };
+
+inline std::ostream& operator<<(std::ostream& out, const BusResult& result) {
+    return out << "{loaded 0x" << std::hex << result.loaded << std::dec << ", cause " << result.cause << "}";
+}
 
 // Trap causes an access can raise.
 constexpr uint32_t LOAD_ACCESS_FAULT = 5;
@@ -24,13 +30,9 @@ constexpr uint32_t STORE_ACCESS_FAULT = 7;
 
 class BusOpsFixture : public ProgramFixture {
 protected:
-    // Loads busOps, resets the board and lets the program reach its wait for the go word.
+    // Loads busOps, resets the board and lets the program reach its wait for a list.
     void start();
-    // Performs the operations in order and returns their results; the program has ended after it.
+    // Performs the operations in order and returns their results. The program then waits for the
+    // next list, so the board can be driven and perform() called again.
     std::vector<BusResult> perform(const std::vector<BusOp>& ops);
-    // start() and perform() in one.
-    std::vector<BusResult> run(const std::vector<BusOp>& ops) {
-        start();
-        return perform(ops);
-    }
 };
