@@ -188,6 +188,41 @@ TEST_F(SessionTest, SendsEventsWholeFromManyThreads) {
   }
 }
 
+// A reader whose read nothing but release() ends, like a standard input that cannot be closed.
+class StuckReader final : public Reader {
+ public:
+  std::size_t read(void*, std::size_t) override {
+    released_.wait();
+    return 0;
+  }
+  bool isOpen() override { return true; }
+  void close() override {}
+  void release() { release_.set_value(); }
+
+ private:
+  std::promise<void> release_;
+  std::shared_future<void> released_ = release_.get_future().share();
+};
+
+TEST(Session, DestroyingDoesNotWaitForABlockedReadAndCallsNothingAfter) {
+  auto reader = std::make_shared<StuckReader>();
+  std::weak_ptr<StuckReader> watch = reader;
+  std::atomic<bool> called{false};
+  {
+    auto session = Session::create();
+    session->onError([&](const char*) { called = true; });
+    session->bind(reader, std::make_shared<test::MessageLog>(), [&] { called = true; });
+  }
+  reader->release();
+  reader.reset();
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (!watch.expired() && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  EXPECT_TRUE(watch.expired()) << "the receive thread still holds the reader";
+  EXPECT_FALSE(called);
+}
+
 TEST(Session, SendsNothingBeforeItIsBound) {
   auto session = Session::create();
   EXPECT_FALSE(session->send(InitializedEvent{}));
