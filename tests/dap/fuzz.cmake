@@ -28,15 +28,29 @@ get_target_property(jsonIncludes nlohmann_json::nlohmann_json INTERFACE_INCLUDE_
 list(REMOVE_ITEM jsonIncludes /usr/include /usr/local/include)
 list(TRANSFORM jsonIncludes PREPEND -isystem)
 
+# One compile per source, so they build in parallel, then one link.
+set(dapFuzzFlags -std=c++20 -O1 -g -pthread -fsanitize=fuzzer,address,undefined
+                 -fno-sanitize-recover=undefined)
+set(dapFuzzObjects)
+foreach(source IN LISTS dapSources ITEMS ${CMAKE_CURRENT_SOURCE_DIR}/fuzzFraming.cpp)
+  get_filename_component(stem ${source} NAME_WE)
+  set(object ${CMAKE_CURRENT_BINARY_DIR}/fuzzObjects/${stem}.o)
+  add_custom_command(
+    OUTPUT ${object}
+    COMMAND ${DAP_FUZZ_CXX} ${dapFuzzFlags} -I${dapRoot}/include -I${debuggerDir} ${jsonIncludes}
+            -c ${source} -o ${object}
+    DEPENDS ${source} ${dapHeaders} ${debuggerDir}/dapDefines.h
+    COMMAND_EXPAND_LISTS VERBATIM)
+  list(APPEND dapFuzzObjects ${object})
+endforeach()
+file(MAKE_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/fuzzObjects)
+
 set(dapFuzzer ${CMAKE_CURRENT_BINARY_DIR}/dapFuzzFraming)
 add_custom_command(
   OUTPUT ${dapFuzzer}
-  COMMAND ${DAP_FUZZ_CXX} -std=c++20 -O1 -g -pthread
-          -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined
-          -I${dapRoot}/include -I${debuggerDir} ${jsonIncludes}
-          ${dapSources} ${CMAKE_CURRENT_SOURCE_DIR}/fuzzFraming.cpp -o ${dapFuzzer}
-  DEPENDS ${dapSources} ${dapHeaders} ${debuggerDir}/dapDefines.h fuzzFraming.cpp
-  COMMENT "Building the libFuzzer target dapFuzzFraming"
+  COMMAND ${DAP_FUZZ_CXX} ${dapFuzzFlags} ${dapFuzzObjects} -o ${dapFuzzer}
+  DEPENDS ${dapFuzzObjects}
+  COMMENT "Linking the libFuzzer target dapFuzzFraming"
   COMMAND_EXPAND_LISTS VERBATIM)
 add_custom_target(dapFuzzFramingBuild ALL DEPENDS ${dapFuzzer})
 
