@@ -80,6 +80,11 @@ TEST_F(Buttons, LevelModeFollowsTheInputAndIgnoresTheClear) {
     model->button_center_i = 0;
     model->eval_step();
     EXPECT_EQ(mip(), 0u);
+
+    select("u_but");
+    Vtb::but_wr(1, CENTRE);
+    model->eval_step();
+    EXPECT_EQ(mip(), MIP_EXTERNAL) << "the host's override settles within the evaluation";
 }
 
 TEST_F(Buttons, LowLevelModeMakesEveryReleasedInputAnEvent) {
