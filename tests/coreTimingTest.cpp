@@ -1,0 +1,65 @@
+// Clock counts: each kind of instruction passes through its own states, one clock each.
+#include "coreFixture.h"
+
+#include <vector>
+
+namespace {
+
+using CoreTiming = CoreFixture;
+
+constexpr uint32_t MTVEC = 0x305, MEPC = 0x341, MCAUSE = 0x342;
+constexpr const char* COMPLETES = "IF DE EX WB";
+
+struct Step {
+    const char* instruction;
+    const char* states;
+};
+
+TEST_F(CoreTiming, EachKindOfInstructionTakesItsStates) {
+    loadProgram("timing");
+    startBoard();
+    ASSERT_EQ(state(), IDLE);
+    clock();
+    ASSERT_EQ(state(), IF) << "IDLE lasts one clock";
+
+    std::vector<Step> steps = {
+        {"auipc", COMPLETES},     {"addi", COMPLETES},          {"csrw", COMPLETES},
+        {"auipc", COMPLETES},     {"addi", COMPLETES},          {"addi", COMPLETES},
+        {"lw", COMPLETES},        {"sw", COMPLETES},            {"beq taken", COMPLETES},
+        {"bne not taken", COMPLETES}, {"jal", COMPLETES},       {"fence", COMPLETES},
+    };
+    // Each trap is followed by the handler that steps over the trapping instruction.
+    const auto trap = [&steps](Step step) {
+        steps.push_back(step);
+        steps.insert(steps.end(), {{"handler: csrr", COMPLETES},
+                                   {"handler: addi", COMPLETES},
+                                   {"handler: csrw", COMPLETES},
+                                   {"handler: mret", "IF DE IE"}});
+    };
+    trap({"ecall", "IF DE IE"});
+    trap({"misaligned lw", "IF DE EX IE"});
+    trap({"lw that no device answers", "IF DE EX WB IE"});
+    steps.insert(steps.end(), {{"auipc", COMPLETES},
+                               {"addi", COMPLETES},
+                               {"jr to a misaligned address", COMPLETES},
+                               {"misaligned fetch", "IF IE"}});
+
+    for (const Step& step : steps) EXPECT_EQ(clockInstruction(), step.states) << step.instruction;
+}
+
+TEST_F(CoreTiming, MisalignedTrapVectorAlternatesBetweenFetchAndTrap) {
+    loadProgram("timing");
+    startBoard();
+    clock();
+    for (int i = 0; i < 3; ++i) clockInstruction();  // the program has set mtvec now
+    Vtb::cpu_set_csr(MTVEC, 0x80000006);
+    while (clockInstruction() != "IF DE IE") {}  // up to the ecall
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(clockInstruction(), "IF IE");
+        EXPECT_EQ(Vtb::cpu_get_pc(), 0x80000006u);
+        EXPECT_EQ(Vtb::cpu_get_csr(MEPC), 0x80000006u);
+        EXPECT_EQ(Vtb::cpu_get_csr(MCAUSE), 0u);
+    }
+}
+
+}  // namespace
