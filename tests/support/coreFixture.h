@@ -7,17 +7,18 @@
 #include <string>
 
 class CoreFixture : public ProgramFixture {
-protected:
+public:
     enum State : uint32_t { IDLE, IF, DE, EX, WB, IE };
-
-    State state() {
-        select("u_cpu");
-        return State(Vtb::cpu_get_st());
-    }
 
     static std::string stateName(uint32_t state) {
         static const char* const names[] = {"IDLE", "IF", "DE", "EX", "WB", "IE"};
         return state < std::size(names) ? names[state] : "state " + std::to_string(state);
+    }
+
+protected:
+    State state() {
+        select("u_cpu");
+        return State(Vtb::cpu_get_st());
     }
 
     // Clocks until the state is IF again and returns the states passed, as "IF DE EX WB". No
