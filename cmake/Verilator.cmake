@@ -35,6 +35,12 @@ if(NOT CMAKE_MATCH_1 EQUAL 5 OR _found_minor LESS _min_minor)
 endif()
 message(STATUS "Verilator ${VERILATOR_VERSION} at ${VERILATOR_ROOT}")
 
+# How long the model's threads spin waiting for each other before they yield the processor. The
+# runtime's default (50000 pauses, milliseconds) suits a machine with a processor per thread; where
+# the model's 4 threads share fewer processors, a spinning thread would hold up the very thread it
+# waits for, and the model would run a hundred times slower.
+set(VERILATOR_LOCK_SPINS 10 CACHE STRING "Spin count of the model's threads before they yield")
+
 # verilate_board(TARGET <name> PREFIX <class> TOP <module> OUTDIR <dir> SOURCES <sv...> THREADS <n>)
 # Verilates and compiles the design with Verilator's own make step, so the list of generated
 # files never has to be known at configure time. Creates the imported target <name>.
@@ -53,7 +59,7 @@ function(verilate_board)
             ${VERILATOR_BIN} --cc --build -j 0
             --timing --threads ${V_THREADS} --trace --x-initial-edge -Wno-BLKANDNBLK -Wno-UNOPTTHREADS
             --prefix ${V_PREFIX} --top-module ${V_TOP} -Mdir ${V_OUTDIR}
-            -CFLAGS "-std=gnu++20 -fcoroutines"
+            -CFLAGS "-std=gnu++20 -fcoroutines -DVL_LOCK_SPINS=${VERILATOR_LOCK_SPINS}"
             -MAKEFLAGS "CXX=${CMAKE_CXX_COMPILER} CFG_CXXFLAGS_PCH_I=-include OPT_FAST=-O2 OPT_SLOW=-O1 OPT_GLOBAL=-O2"
             ${V_SOURCES}
     DEPENDS ${V_SOURCES}
@@ -67,7 +73,8 @@ function(verilate_board)
   target_include_directories(${V_TARGET} SYSTEM INTERFACE
     ${V_OUTDIR} ${VERILATOR_INCLUDE} ${VERILATOR_INCLUDE}/vltstd)
   # The same configuration macros the generated code was compiled with (the design has no delays).
-  target_compile_definitions(${V_TARGET} INTERFACE VERILATOR=1 VM_COVERAGE=0 VM_SC=0 VM_TIMING=0
+  target_compile_definitions(${V_TARGET} INTERFACE VL_LOCK_SPINS=${VERILATOR_LOCK_SPINS}
+    VERILATOR=1 VM_COVERAGE=0 VM_SC=0 VM_TIMING=0
     VM_TRACE=1 VM_TRACE_FST=0 VM_TRACE_VCD=1 VM_TRACE_SAIF=0)
   target_link_libraries(${V_TARGET} INTERFACE ${archive} ${runtime} Threads::Threads ${CMAKE_DL_LIBS})
 endfunction()
