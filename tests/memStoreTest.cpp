@@ -1,5 +1,6 @@
 // The memory store: region boundaries, byte strobes and the set-up failures (which end the
 // process, so each runs in a child).
+#include "freshProcess.h"
 #include "mem.h"
 
 #include <gtest/gtest.h>
@@ -36,24 +37,20 @@ protected:
 // A fresh process loads one image and runs the checks, so each test starts with an empty store.
 template <class Checks>
 void inFreshStore(const std::string& path, Checks checks) {
-    EXPECT_EXIT(
-        {
-            mem_init(path.c_str());
-            checks();
-            std::exit(::testing::Test::HasFailure() ? 2 : 0);
-        },
-        ::testing::ExitedWithCode(0), "");
+    inFreshProcess([&] {
+        mem_init(path.c_str());
+        checks();
+    });
 }
 
 TEST_F(MemStoreTest, BeforeAnyImageEveryAddressIsUnmapped) {
-    EXPECT_EXIT(
-        {
-            mem_wr(0x80000000u, 1, 0xF);
-            const bool unmapped = mem_rd(0x80000000u) == 0xdeadbeefu && mem_rd(0) == 0xdeadbeefu &&
-                                  mem_rd(0xFFFFFFFCu) == 0xdeadbeefu && g_mem.empty();
-            std::exit(unmapped ? 0 : 2);
-        },
-        ::testing::ExitedWithCode(0), "");
+    inFreshProcess([] {
+        mem_wr(0x80000000u, 1, 0xF);
+        EXPECT_EQ(mem_rd(0x80000000u), 0xdeadbeefu);
+        EXPECT_EQ(mem_rd(0), 0xdeadbeefu);
+        EXPECT_EQ(mem_rd(0xFFFFFFFCu), 0xdeadbeefu);
+        EXPECT_TRUE(g_mem.empty());
+    });
 }
 
 TEST_F(MemStoreTest, RegionBoundariesAndIgnoredLowAddressBits) {
