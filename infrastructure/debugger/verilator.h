@@ -8,10 +8,14 @@
 #include "boardContext.h"
 #include "dapDefines.h"
 #include "mem.h"
+#include "base64.h"
+#include "pathNames.h"
 #include "pcToLine.h"
 #include "verilated.h"
 #include "verilated_vcd_c.h"
 
+#include <algorithm>
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -21,6 +25,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 class sim_t {
@@ -87,7 +92,7 @@ public:
         programPath = program;
         if (traceOn && !tfp->isOpen()) {
             contextp->trace(tfp, 99, 0);
-            tfp->open(waveformPath(programPath).c_str());
+            tfp->open(besideLastComponent(programPath, "dump.vcd").c_str());
         }
         mem_init(bin.c_str());
         line.registerFile(exe.c_str());
@@ -165,7 +170,7 @@ public:
     // Reports a board change when an LED plane or a display digit differs from the last report.
     void checkBoard() {
         bool changed = false;
-        VlWide<4>* planes[3] = {&top->led_r_o, &top->led_g_o, &top->led_b_o};
+        const auto planes = ledPorts();
         dap::optional<std::vector<dap::integer>>* cached[3] = {&board.ledArray.r, &board.ledArray.g,
                                                                 &board.ledArray.b};
         for (int colour = 0; colour < 3; ++colour) {
@@ -175,8 +180,7 @@ public:
                 changed = true;
             }
         }
-        const CData* outputs[4] = {&top->sevensegment_1_o, &top->sevensegment_2_o, &top->sevensegment_3_o,
-                                   &top->sevensegment_4_o};
+        const auto outputs = digitPorts();
         dap::optional<dap::integer>* digits[4] = {&board.sevenSegment.zero, &board.sevenSegment.one,
                                                   &board.sevenSegment.two, &board.sevenSegment.three};
         for (int digit = 0; digit < 4; ++digit) {
@@ -227,6 +231,110 @@ public:
         return rows;
     }
 
+    // A plane as 10 rows (the first 10 entries; the caller guarantees them) to four 32-bit words,
+    // the inverse of convertToDapArray for rows of 12 bits. Rows are not masked: higher bits of a
+    // row spill into the rows after it, and bits past the plane land in word 3's top byte, which
+    // the model's led_wr drops.
+    static std::array<uint32_t, 4> convertToVlWide(const std::vector<dap::integer>& rows) {
+        const dap::integer* e = rows.data();
+        return {uint32_t(e[0] | e[1] << 12 | e[2] << 24), uint32_t(e[2] >> 8 | e[3] << 4 | e[4] << 16 | e[5] << 28),
+                uint32_t(e[5] >> 4 | e[6] << 8 | e[7] << 20), uint32_t(e[8] | e[9] << 12)};
+    }
+
+    // A getState response carries at most this many memory words over all its runs (16 MiB of
+    // memory): each word costs a store read and an array entry, and the response must stay of a
+    // size that can be built and sent. Words past the bound are left out of "value" (a run keeps
+    // its "size", so its "value" comes back shorter, and the runs after it come back empty).
+    static constexpr uint64_t maxStateWords = uint64_t(1) << 22;
+
+    // The board's outputs and inputs, the PC, the 32 registers and the requested memory runs.
+    // Reads only: nothing is evaluated or clocked.
+    dap::GetStateResponse getState(dap::GetStateRequest request) {
+        dap::GetStateResponse state;
+        const auto planes = ledPorts();
+        state.ledArray.r = convertToDapArray(planes[0]->data());
+        state.ledArray.g = convertToDapArray(planes[1]->data());
+        state.ledArray.b = convertToDapArray(planes[2]->data());
+        const auto digits = digitPorts();
+        state.sevenSegment = {*digits[0], *digits[1], *digits[2], *digits[3]};
+        state.joystick = {top->joystick_up_i != 0, top->joystick_down_i != 0, top->joystick_left_i != 0,
+                          top->joystick_right_i != 0, top->joystick_pressed_i != 0};
+        state.buttons = {top->button_top_i != 0, top->button_bottom_i != 0, top->button_left_i != 0,
+                         top->button_right_i != 0, top->button_center_i != 0};
+        state.dip_switches = top->dip_switches_i;
+        uint64_t budget = maxStateWords;
+        for (const dap::getMemory& run : request.memory) {
+            dap::SetMemory words{run.address, run.size, {}};
+            const uint64_t count = std::min<uint64_t>(run.size > 0 ? uint64_t(run.size) : 0, budget);
+            budget -= count;
+            words.value.reserve(count);
+            for (uint64_t i = 0; i < count; ++i) words.value.push_back(mem_rd(wordAddress(run.address, i)));
+            state.memory.push_back(std::move(words));
+        }
+        state.pc = get_cpu_get_pc()();
+        for (uint32_t n = 0; n < 32; ++n) state.registers.push_back(get_cpu_get_gpr()(n));
+        return state;
+    }
+
+    // Writes the present fields of a state back; the inputs and the access functions' writes take
+    // effect at the next evaluation, memory words at once. An array shorter than its field needs
+    // is never read past: a plane of fewer than 10 rows is left out whole (a plane is written as
+    // one), while the words of a run and the registers that are missing count as absent.
+    void setState(dap::SetStateRequest state) {
+        const dap::optional<std::vector<dap::integer>>* planes[3] = {&state.ledArray.r, &state.ledArray.g,
+                                                                     &state.ledArray.b};
+        for (uint32_t colour = 0; colour < 3; ++colour) {
+            if (!*planes[colour] || (*planes[colour])->size() < 10) continue;
+            const auto words = convertToVlWide(**planes[colour]);
+            get_led_wr()(colour, words.data());
+        }
+        const dap::optional<dap::integer>* digits[4] = {&state.sevenSegment.zero, &state.sevenSegment.one,
+                                                        &state.sevenSegment.two, &state.sevenSegment.three};
+        for (uint32_t digit = 0; digit < 4; ++digit)
+            if (*digits[digit]) get_lcd_wr()(digit, uint32_t(**digits[digit]));
+        setInputs(state.joystick, state.buttons, state.dip_switches);
+        for (const dap::SetMemory& run : state.memory) {
+            const uint64_t count = std::min<uint64_t>(run.size > 0 ? uint64_t(run.size) : 0, run.value.size());
+            for (uint64_t i = 0; i < count; ++i) mem_wr(wordAddress(run.address, i), uint32_t(run.value[i]), 0xF);
+        }
+        if (state.pc) get_cpu_set_pc()(uint32_t(*state.pc));
+        const size_t registers = std::min<size_t>(state.registers.size(), 32);
+        for (uint32_t n = 0; n < registers; ++n)
+            if (state.registers[n]) get_cpu_set_gpr()(n, uint32_t(*state.registers[n]));
+    }
+
+    // The present fields into the joystick, push-button and switch input ports, in that order.
+    void setInputs(const dap::JoyStick& joystick, const dap::Buttons& buttons,
+                   const dap::optional<dap::integer>& dipSwitches) {
+        const std::pair<const dap::optional<dap::boolean>*, CData*> inputs[] = {
+            {&joystick.up, &top->joystick_up_i},       {&joystick.down, &top->joystick_down_i},
+            {&joystick.left, &top->joystick_left_i},   {&joystick.right, &top->joystick_right_i},
+            {&joystick.pressed, &top->joystick_pressed_i}, {&buttons.top, &top->button_top_i},
+            {&buttons.bottom, &top->button_bottom_i},  {&buttons.left, &top->button_left_i},
+            {&buttons.right, &top->button_right_i},    {&buttons.center, &top->button_center_i}};
+        for (const auto& [value, port] : inputs)
+            if (*value) *port = **value ? 1 : 0;
+        if (dipSwitches) top->dip_switches_i = CData(*dipSwitches & 0xFF);
+    }
+
+    // Reads count bytes (a multiple of 4) from start, past the bus, as base64 text; the read ends
+    // where no memory region maps the address, and the bytes from there to the end are returned
+    // as unreadable. Bytes are taken at their own addresses, so an unaligned start reads from
+    // that very byte. An end that wraps past 0xFFFFFFFF reads nothing.
+    std::pair<uint32_t, std::string> readMemory(uint32_t start, uint32_t count) {
+        const uint32_t end = start + count;
+        std::vector<uint8_t> bytes;
+        uint32_t address = start;
+        while (address < end && mem_get(address)) {
+            const uint32_t word = mem_rd(address);
+            const uint32_t lane = address & 3;
+            const uint32_t take = std::min<uint32_t>(4 - lane, end - address);
+            for (uint32_t k = 0; k < take; ++k) bytes.push_back(uint8_t(word >> (8 * (lane + k))));
+            address += take;
+        }
+        return {end - address, base64_encode(bytes.data(), uint32_t(bytes.size()))};
+    }
+
     // Scope selectors: select the access function's design scope and yield the function, or a
     // fallback that returns 0 or does nothing when the model has no such scope.
     using Get0 = uint32_t (*)();
@@ -261,6 +369,14 @@ public:
     }
 
 private:
+    std::array<VlWide<4>*, 3> ledPorts() { return {&top->led_r_o, &top->led_g_o, &top->led_b_o}; }
+    std::array<CData*, 4> digitPorts() {
+        return {&top->sevensegment_1_o, &top->sevensegment_2_o, &top->sevensegment_3_o, &top->sevensegment_4_o};
+    }
+
+    // Word i of a memory run: the run's address plus 4 i, cut to 32 bits.
+    static uint32_t wordAddress(dap::integer address, uint64_t i) { return uint32_t(uint64_t(address) + 4 * i); }
+
     static bool selectScope(const char* name) {
         const svScope scope = svGetScopeFromName(name);
         if (scope) svSetScope(scope);
@@ -301,11 +417,5 @@ private:
         target.tv_nsec = (sinceEpoch - std::chrono::seconds(target.tv_sec)).count();
         while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &target, nullptr) == EINTR) {
         }
-    }
-
-    // "dump.vcd" in place of the program path's last component.
-    static std::string waveformPath(const std::string& program) {
-        const size_t slash = program.rfind('/');
-        return slash == std::string::npos ? "dump.vcd" : program.substr(0, slash + 1) + "dump.vcd";
     }
 };
