@@ -37,7 +37,7 @@ function lineOf(file, pattern) {
 async function showStop(s, reason, note = '') {
   const { path: file, line } = await s.position();
   const where = `${path.relative(ROOT, file)}:${line}`;
-  console.log(`<- stopped (${reason}) at ${where.padEnd(36)} ${sourceLine(file, line)}${note}`);
+  console.log(`<- stopped (${reason}) at ${where.padEnd(46)} ${sourceLine(file, line)}${note}`);
 }
 
 async function showRegisters(s) {
@@ -63,16 +63,18 @@ async function stopAfter(s, command, args = { threadId: THREAD_ID }) {
 async function main() {
   const { program, command, args } = launchConfiguration();
   const breakpointLine = lineOf(program, /^\s+add_one\(\);/);
-  console.log(`adapter: ${command} ${args.join(' ')}`);
+  console.log(`adapter: ${[command, ...args].join(' ')}`);
   console.log(`program: ${path.relative(ROOT, program)}\n`);
+  const spawned = performance.now();
   const s = new AdapterSession({ adapter: command, args });
   try {
-    const started = performance.now();
+    const initializing = performance.now();
     console.log(`-> initialize, launch, setBreakpoints ${path.basename(program)}:${breakpointLine}, configurationDone`);
     await s.startDebugging(program, { [program]: [breakpointLine] });
-    const firstStop = performance.now() - started;
+    const stopped = performance.now();
     await showStop(s, 'pause');
-    console.log(`   time from initialize to the first stop: ${firstStop.toFixed(0)} ms`);
+    console.log(`   time from initialize to the first stop: ${(stopped - initializing).toFixed(0)} ms ` +
+      `(${(stopped - spawned).toFixed(0)} ms from starting the adapter)`);
     await showRegisters(s);
 
     console.log('\n-> next, next (into main)');
