@@ -146,6 +146,11 @@ test('next steps by source line, stepIn by one clock', async (t) => {
 
 test('before a launch: no position, a next only reports, a continue stops at once', async (t) => {
   const s = await AdapterSession.debugging(t);
+  // A second configurationDone starts nothing again.
+  await s.ok('configurationDone');
+  assert.equal(await s.isRunning(300), true);
+  assert.equal(s.takeEvents('thread').length, 1);
+  assert.deepEqual(s.takeEvents('stopped'), []);
   assert.deepEqual(await s.position(), { path: '', line: 0 });
   assert.equal((await s.registers()).PC, '0x0');
   assert.equal(await s.step('next'), 'step');
