@@ -1,45 +1,18 @@
 // The bus request between the core and the devices, read from the waveform: which states present
 // one, its address, data and strobes, and what the core sees on the bus in the following state.
-#include "coreFixture.h"
 #include "mem.h"
-#include "waveform.h"
-
-#include <cstdio>
-#include <unistd.h>
+#include "recordedProgram.h"
 
 namespace {
-
-constexpr unsigned MAX_CLOCKS = 300;
 
 struct Request {
     const char* instruction;
     uint64_t en, we, addr, wstrb, wdata;
 };
 
-class BusRequest : public CoreFixture {
+class BusRequest : public RecordedProgram {
 protected:
-    std::unique_ptr<Waveform> wave;
-    // One dump per clock cycle: the one after its falling half.
-    std::vector<uint64_t> cycles;
-
-    void SetUp() override {
-        loadProgram("busRequests");
-        const std::string path = ::testing::TempDir() + "busRequests." + std::to_string(getpid()) + ".vcd";
-        {
-            WaveRecorder recorder(*context, *model, path);
-            resetEvaluation();
-            model->rst_ni = 1;
-            select("u_cpu");
-            for (unsigned i = 0; i < MAX_CLOCKS && Vtb::cpu_get_pc() != 0; ++i) recorder.clock();
-            ASSERT_EQ(Vtb::cpu_get_pc(), 0u) << "the program did not end";
-        }
-        wave = std::make_unique<Waveform>(path);
-        std::remove(path.c_str());
-        for (uint64_t time : wave->times())
-            if (time % 2) cycles.push_back(time);
-    }
-
-    uint64_t at(const char* signal, uint64_t time) const { return wave->value(std::string("tb.") + signal, time); }
+    void SetUp() override { record("busRequests"); }
 };
 
 TEST_F(BusRequest, LoadsAndStoresPresentTheirRequestInExecute) {
