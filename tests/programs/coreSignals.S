@@ -21,8 +21,4 @@ _start:
     li ra, 0
     jr ra
 
-handler:
-    csrr t3, mepc
-    addi t3, t3, 4
-    csrw mepc, t3
-    mret
+#include "stepOverHandler.inc"

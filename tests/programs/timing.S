@@ -21,11 +21,7 @@ _start:
     jr t2
 1:  j 1b
 
-handler:
-    csrr t3, mepc
-    addi t3, t3, 4
-    csrw mepc, t3
-    mret
+#include "stepOverHandler.inc"
 
     .balign 4
 word:
