@@ -1,6 +1,6 @@
-// Decode and execute signals at their edge cases, read from the waveform in the cycle where the
-// instruction is decoded (DE) or executed (EX): flags that no consumer uses in that case, and the
-// adder's intermediate sum and carries, must still hold their defined values.
+// Decode, execute and write-back signals at their edge cases, read from the waveform in the cycle
+// where the instruction is in the given state: flags that no consumer uses in that case, the
+// adder's intermediate sum and carries, and the write enables must hold their defined values.
 #include "recordedProgram.h"
 
 namespace {
@@ -22,6 +22,10 @@ constexpr uint32_t ADDI_MINUS_1 = 0xfff00613;
 constexpr uint32_t LUI = 0x12345637;
 constexpr uint32_t ADD = 0x00b50633;
 constexpr uint32_t BNE_BACK_4 = 0xfe001ee3;  // bne zero, zero, .-4
+constexpr uint32_t CSRRS_ZERO = 0x30002673;  // csrrs a2, mstatus, zero
+constexpr uint32_t CSRRSI_ZERO = 0x30006673; // csrrsi a2, mstatus, 0
+constexpr uint32_t CSRRC_ZERO = 0x30003673;  // csrrc a2, mstatus, zero
+constexpr uint32_t CSRRWI_ZERO = 0x34105073; // csrrwi zero, mepc, 0
 
 class CoreSignal : public RecordedProgram, public ::testing::WithParamInterface<SignalCase> {};
 
@@ -79,6 +83,13 @@ INSTANTIATE_TEST_SUITE_P(
         SignalCase{"lui", LUI, S::EX, "ex_ins_is_rs2", 0},
         SignalCase{"lui", LUI, S::EX, "ex_rs1_pc", 0},
         SignalCase{"add", ADD, S::EX, "ex_ins_is_rs2", 1},
-        SignalCase{"add", ADD, S::EX, "ex_alu_add_op2", 0}));
+        SignalCase{"add", ADD, S::EX, "ex_alu_add_op2", 0},
+        SignalCase{"csrrs with rs1 zero", CSRRS_ZERO, S::WB, "wb_csr_we", 0},
+        SignalCase{"csrrs with rs1 zero", CSRRS_ZERO, S::WB, "wb_gpr_we", 1},
+        SignalCase{"csrrsi with 0", CSRRSI_ZERO, S::WB, "wb_csr_we", 0},
+        SignalCase{"csrrc with rs1 zero", CSRRC_ZERO, S::WB, "wb_csr_we", 0},
+        SignalCase{"csrrwi with 0", CSRRWI_ZERO, S::WB, "wb_csr_we", 1},
+        SignalCase{"csrrwi with 0", CSRRWI_ZERO, S::WB, "wb_csr_we_mepc", 1},
+        SignalCase{"csrrwi with 0", CSRRWI_ZERO, S::WB, "wb_gpr_we", 0}));
 
 }  // namespace

@@ -1,4 +1,5 @@
-// Clock counts: each kind of instruction passes through its own states, one clock each.
+// The control sequence: each kind of instruction passes through its own states, one clock each,
+// and a reset returns the core to IDLE at the start of RAM.
 #include "coreFixture.h"
 
 #include <vector>
@@ -60,6 +61,28 @@ TEST_F(CoreTiming, MisalignedTrapVectorAlternatesBetweenFetchAndTrap) {
         EXPECT_EQ(Vtb::cpu_get_csr(MEPC), 0x80000006u);
         EXPECT_EQ(Vtb::cpu_get_csr(MCAUSE), 0u);
     }
+}
+
+TEST_F(CoreTiming, ResetMidProgramRestartsTheCoreAndKeepsRegistersAndCsrs) {
+    loadProgram("timing");
+    startBoard();
+    clock();
+    for (int i = 0; i < 7; ++i) clockInstruction();  // through the first load
+    const uint32_t a0 = Vtb::cpu_get_gpr(10), mtvec = Vtb::cpu_get_csr(MTVEC);
+    ASSERT_EQ(a0, 1u);
+    clock(2);  // into the store's execute
+    model->rst_ni = 0;
+    model->eval_step();
+    EXPECT_EQ(state(), IDLE) << "the reset acts at once";
+    EXPECT_EQ(Vtb::cpu_get_pc(), 0x80000000u);
+    clock(2);
+    EXPECT_EQ(state(), IDLE) << "and holds while asserted";
+    EXPECT_EQ(Vtb::cpu_get_gpr(10), a0);
+    EXPECT_EQ(Vtb::cpu_get_csr(MTVEC), mtvec);
+    model->rst_ni = 1;
+    clock();
+    EXPECT_EQ(state(), IF);
+    EXPECT_EQ(clockInstruction(), COMPLETES) << "the program starts again";
 }
 
 }  // namespace

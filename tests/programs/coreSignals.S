@@ -18,6 +18,10 @@ _start:
     lui a2, 0x12345
 1:  add a2, a0, a1
     bne zero, zero, 1b          # back by 4, not taken
+    csrr a2, mstatus            # the set and clear forms with a zero operand only read
+    csrrsi a2, mstatus, 0
+    csrrc a2, mstatus, zero
+    csrrwi zero, mepc, 0        # csrrwi writes even a zero immediate
     li ra, 0
     jr ra
 
