@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 #include <thread>
+#include <sched.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -31,6 +32,7 @@ void measure(bool logging, double seconds) {
     sim.callback = [](sim_t::Event, std::optional<std::string>) {};
     sim.load((dir / "spin.S").string(), (dir / "out/spin.bin").string(), (dir / "out/spin").string());
 
+    sim.runinsn();  // into the loop, whose every step runs the full 100 clocks
     const auto stepStart = Clock::now();
     const int steps = 200;
     for (int i = 0; i < steps; ++i) sim.runinsn();
@@ -52,7 +54,7 @@ void measure(bool logging, double seconds) {
     const double clocks = double(sim.contextp->time() - startTime) / 2;
     sim.finish();
 
-    std::printf("%-11s run: %8.0f clocks/s (%.2f%% of 10000)   step by line: %7.1f us   breakpoint test: %.3f us\n",
+    std::printf("%-11s run: %8.0f clocks/s (%.2f%% of 10000)   step by line (100 clocks): %7.1f us   breakpoint test: %.3f us\n",
                 logging ? "logging" : "no logging", clocks / elapsed, clocks / elapsed / 100, perStep, perTest);
     std::filesystem::remove_all(dir);
 }
@@ -61,7 +63,9 @@ void measure(bool logging, double seconds) {
 
 int main(int argc, char** argv) {
     const double seconds = argc > 1 ? std::atof(argv[1]) : 3.0;
-    std::printf("processors available: %u\n", std::thread::hardware_concurrency());
+    cpu_set_t allowed;
+    sched_getaffinity(0, sizeof allowed, &allowed);
+    std::printf("processors available: %d\n", CPU_COUNT(&allowed));
     // A process per mode: the memory store takes one image per process.
     for (bool logging : {false, true}) {
         std::fflush(stdout);
