@@ -3,6 +3,7 @@
 #include "Vboard__Syms.h"
 #include "verilated_dpi.h"
 #include "verilated_trace.h"
+#include "verilated_vcd_c.h"
 
 #include <algorithm>
 #include <array>
@@ -19,6 +20,7 @@ std::vector<Vtb*> g_models;
 
 Vtb::Vtb(VerilatedContext* contextp, const char* name)
     : VerilatedModel(*contextp),
+      traceHook_(*contextp),
       board_(std::make_unique<Vboard>(contextp, name)),
       rst_ni(board_->rst_ni),
       button_top_i(board_->button_top_i),
@@ -43,6 +45,26 @@ Vtb::Vtb(VerilatedContext* contextp, const char* name)
       rootp(board_->rootp) {
     std::lock_guard<std::mutex> lock(g_modelsMutex);
     g_models.push_back(this);
+}
+
+namespace {
+void reserveCode(void*, VerilatedVcd*, uint32_t) {}
+}  // namespace
+
+// Runs when the context is handed a writer, before the design registers its declarations. It
+// refuses any writer but a VCD one, under the model's own name, and holds back trace code 1, so
+// the design's values take codes 2 and up: code 1 never appears in the file and its first
+// identifier is "#", the board's established numbering of waveform identifiers.
+Vtb::TraceHook::TraceHook(VerilatedContext& context) {
+    context.traceBaseModelCbAdd([](VerilatedTraceBaseC* writer, int, int) {
+        auto* const vcd = dynamic_cast<VerilatedVcdC*>(writer);
+        if (!vcd) {
+            vl_fatal(__FILE__, __LINE__, __FILE__,
+                     "'Vtb::trace()' called on non-VerilatedVcdC object; use --trace-fst with VerilatedFst "
+                     "object, and --trace with VerilatedVcd object");
+        }
+        vcd->spTrace()->addInitCb(&reserveCode, nullptr, "", false, 1);
+    });
 }
 
 Vtb::Vtb(const char* name) : Vtb(Verilated::threadContextp(), name) {}

@@ -16,7 +16,12 @@
 class VerilatedScope;
 
 class Vtb final : public VerilatedModel {
-    std::unique_ptr<Vboard> board_;  // first member: the port references below bind into it
+    // Vtb's own step of connecting a waveform writer; built before the design, whose hook
+    // follows it.
+    struct TraceHook {
+        explicit TraceHook(VerilatedContext& context);
+    } traceHook_;
+    std::unique_ptr<Vboard> board_;  // the port references below bind into it
 
 public:
     // Top-level ports, referring directly to the design's port signals.

@@ -87,9 +87,15 @@ module led (
 
     assign rdata = 32'd0;
     assign err = err_q;
-    assign led_r = led_r_q;
-    assign led_g = led_g_q;
-    assign led_b = led_b_q;
+    // Copied bit by bit: a plain assignment would let the outputs become aliases of the
+    // registers, and the waveform would show the two as one signal.
+    always_comb begin
+        for (int k = 0; k < 120; k++) begin
+            led_r[k] = led_r_q[k];
+            led_g[k] = led_g_q[k];
+            led_b[k] = led_b_q[k];
+        end
+    end
 
     // Host access to whole planes (0 red, 1 green, 2 blue) as 128 bits, of which the top 8 do
     // not exist. A read sees the registers now, a write is applied by the model class after the
