@@ -5,10 +5,10 @@
 #pragma once
 
 #include "Vtb.h"
+#include "base64.h"
 #include "boardContext.h"
 #include "dapDefines.h"
 #include "mem.h"
-#include "base64.h"
 #include "pathNames.h"
 #include "pcToLine.h"
 #include "verilated.h"
