@@ -218,3 +218,21 @@ test('the file ends with the last dump however the session ends', async (t) => {
   }
   assert.ok(texts.every((text) => text === texts[0]), 'every ending leaves the same file');
 });
+
+test('a waveform that cannot be created leaves the session as it is without logging', async (t) => {
+  const session = async (args, dir) => {
+    const s = AdapterSession.open(t, { args });
+    await s.startDebugging(path.join(dir, 'lines.S'));
+    await s.clocks(3);
+    await s.step('next');
+    const seen = { position: await s.position(), registers: await s.registers() };
+    await terminatingDisconnect(s);
+    assert.equal((await s.exited()).code, 0);
+    return seen;
+  };
+  const dir = path.dirname(copyProgram(t, 'lines'));
+  fs.mkdirSync(path.join(dir, 'dump.vcd'));  // in the way of the file
+  const blocked = await session([`${dir}/`], dir);
+  assert.equal(fs.readFileSync(path.join(dir, 'err.log'), 'utf8'), '');
+  assert.deepEqual(blocked, await session([], path.dirname(copyProgram(t, 'lines'))));
+});
