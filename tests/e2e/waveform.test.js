@@ -233,6 +233,8 @@ test('a waveform that cannot be created leaves the session as it is without logg
   const dir = path.dirname(copyProgram(t, 'lines'));
   fs.mkdirSync(path.join(dir, 'dump.vcd'));  // in the way of the file
   const blocked = await session([`${dir}/`], dir);
-  assert.equal(fs.readFileSync(path.join(dir, 'err.log'), 'utf8'), '');
+  // Nothing is reported, beyond the runtime's warning on a machine with fewer processors than threads.
+  const reported = fs.readFileSync(path.join(dir, 'err.log'), 'utf8').split('\n');
+  assert.deepEqual(reported.filter((line) => line !== '' && !line.startsWith('%Warning: Process has')), []);
   assert.deepEqual(blocked, await session([], path.dirname(copyProgram(t, 'lines'))));
 });
