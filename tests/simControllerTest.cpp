@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <string>
 #include <thread>
 #include <vector>
@@ -145,6 +146,35 @@ TEST(SimController, RunStepsOffItsLineThenStopsAtTheNextBreakpointInEitherFile) 
         EXPECT_EQ(c.sim.getFile(), HELPER_FILE);
         EXPECT_EQ(c.sim.getLine(), 6);
     });
+}
+
+TEST(SimController, EveryBreakpointTestLooksUpBothTheFileAndTheLine) {
+    // Code without line information: each failed lookup writes its own line to the error stream,
+    // so a run over it writes two lines per clock whatever the breakpoint table holds.
+    struct Case {
+        const char* name;
+        std::string file;  // empty: no breakpoint at all
+        bool hit;
+    };
+    const Case cases[] = {
+        {"no breakpoints", "", false},
+        {"breakpoints in another file only", HELPER_FILE, false},
+        {"line 0 of the program's path", MAIN_FILE, true},
+    };
+    for (const Case& c : cases) {
+        const ChildResult child = runInChild([&] {
+            sim_t sim(false);
+            sim.load(MAIN_FILE, PROGRAMS + "/out/lines.bin", PROGRAMS + "/out/lines-nodebug");
+            if (!c.file.empty()) sim.breakpoints[c.file][0] = true;
+            std::fprintf(stderr, "--\n");
+            const bool hit = sim.breakpointHit();
+            std::fflush(stderr);
+            std::_Exit(hit == c.hit ? 0 : 3);
+        });
+        EXPECT_TRUE(child.exited && child.status == 0) << c.name << ": " << child.err;
+        const std::string test = child.err.substr(child.err.rfind("--\n") + 3);
+        EXPECT_EQ(test, "Failed to get source line information\nFailed to get source line information\n") << c.name;
+    }
 }
 
 TEST(SimController, PauseStopsARunningLoop) {

@@ -199,10 +199,13 @@ public:
         return true;
     }
 
+    // Looks up both the file and the line of the PC, whether or not the file has breakpoints.
     bool breakpointHit() {
         if (pc() == 0) return false;
-        const auto file = breakpoints.find(getFile());
-        return file != breakpoints.end() && file->second.count(getLine()) != 0;
+        const std::string file = getFile();
+        const int32_t lineNo = getLine();
+        const auto entry = breakpoints.find(file);
+        return entry != breakpoints.end() && entry->second.count(lineNo) != 0;
     }
 
     int32_t getLine() {
