@@ -85,4 +85,26 @@ TEST_F(CoreTiming, ResetMidProgramRestartsTheCoreAndKeepsRegistersAndCsrs) {
     EXPECT_EQ(clockInstruction(), COMPLETES) << "the program starts again";
 }
 
+// The state register never takes 6 or 7 by itself; one that holds such a value anyway (set here
+// past the design) presents no request and returns to IDLE at the next edge, keeping the PC.
+class OutOfRangeState : public CoreFixture, public ::testing::WithParamInterface<uint8_t> {};
+
+TEST_P(OutOfRangeState, ReturnsToIdleAtTheNextEdgeWithoutARequest) {
+    loadProgram("timing");
+    startBoard();
+    clock();
+    ASSERT_EQ(state(), IF);
+    auto& design = *model->rootp;
+    design.tb__DOT__u_cpu__DOT__st_q = GetParam();
+    model->eval_step();
+    EXPECT_EQ(state(), GetParam());
+    EXPECT_EQ(design.tb__DOT__u_cpu__DOT__st_nxt, IDLE);
+    EXPECT_EQ(design.tb__DOT__u_bus__DOT__bus_en, 0) << "the fetch is withdrawn";
+    EXPECT_EQ(clockInstruction(), stateName(GetParam()) + " IDLE") << "one clock, then a fetch";
+    EXPECT_EQ(Vtb::cpu_get_pc(), 0x80000000u);
+    EXPECT_EQ(clockInstruction(), COMPLETES) << "the first instruction again";
+}
+
+INSTANTIATE_TEST_SUITE_P(CoreTiming, OutOfRangeState, ::testing::Values(6, 7));
+
 }  // namespace
