@@ -124,6 +124,39 @@ TEST_F(Buttons, ForbiddenAccessesFaultAndChangeNothing) {
     EXPECT_EQ(after[2].loaded, ALL_RISING_SWITCH);
 }
 
+// The centre button rises in one state of the store that clears the events. At the edge that ends
+// EX the clear wins over the edge seen in that cycle, and the edge is gone for good: the button
+// stays pressed, so no later edge brings it back.
+struct RiseDuringClear {
+    uint32_t state;  // of the clearing store when the button rises
+    uint32_t events;  // read afterwards
+    const char* name;
+};
+
+class EdgeDuringClear : public Buttons, public ::testing::WithParamInterface<RiseDuringClear> {};
+
+TEST_P(EdgeDuringClear, IsLostOnlyInTheClearsOwnCycle) {
+    constexpr uint32_t EX = 3, STORE = 0x23;
+    const RiseDuringClear& c = GetParam();
+    bool raised = false, inClear = false;
+    const auto raiseInState = [&] {
+        select("u_cpu");
+        const uint32_t st = Vtb::cpu_get_st(), ins = Vtb::cpu_get_ins();
+        const int32_t offset = int32_t(ins & 0xFE000000u) >> 20 | int32_t(ins >> 7 & 31);
+        if (st == EX) inClear = (ins & 0x7F) == STORE && Vtb::cpu_get_gpr(ins >> 15 & 31) + offset == EVENTS;
+        if (inClear && st == c.state && !raised) model->button_center_i = raised = true;
+    };
+    EXPECT_EQ(perform({{BusOp::SW, EVENTS, 0}}, raiseInState)[0], (BusResult{0, 0}));
+    ASSERT_TRUE(raised);
+    clock(2);
+    EXPECT_EQ(events(), c.events);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Buttons, EdgeDuringClear,
+    ::testing::Values(RiseDuringClear{3, 0, "LostInExecute"}, RiseDuringClear{4, CENTRE, "LatchedInWriteBack"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(Buttons, HostOverrideReplacesThePorts) {
     select("u_but");
     Vtb::but_wr(1, 1u << 10 | 1u);  // switch 0 and the joystick press

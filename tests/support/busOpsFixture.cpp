@@ -23,7 +23,8 @@ void BusOpsFixture::start() {
     clock(START_CLOCKS);
 }
 
-std::vector<BusResult> BusOpsFixture::perform(const std::vector<BusOp>& ops) {
+std::vector<BusResult> BusOpsFixture::perform(const std::vector<BusOp>& ops,
+                                              const std::function<void()>& beforeEachClock) {
     mem_wr(COUNT, uint32_t(ops.size()), 0xF);
     for (size_t i = 0; i < ops.size(); ++i) {
         mem_wr(OPS + 12 * i, ops[i].kind, 0xF);
@@ -35,7 +36,10 @@ std::vector<BusResult> BusOpsFixture::perform(const std::vector<BusOp>& ops) {
     mem_wr(GO, 1, 0xF);
     const unsigned limit = START_CLOCKS + CLOCKS_PER_OP * unsigned(ops.size());
     unsigned clocks = 0;
-    while (mem_rd(GO) != 0 && clocks++ < limit) clock();
+    while (mem_rd(GO) != 0 && clocks++ < limit) {
+        if (beforeEachClock) beforeEachClock();
+        clock();
+    }
     EXPECT_EQ(mem_rd(GO), 0u) << "busOps did not finish its list";
     std::vector<BusResult> results;
     for (size_t i = 0; i < ops.size(); ++i)

@@ -5,6 +5,7 @@
 #include "programFixture.h"
 
 #include <cstdint>
+#include <functional>
 #include <ostream>
 #include <vector>
 
@@ -33,6 +34,8 @@ protected:
     // Loads busOps, resets the board and lets the program reach its wait for a list.
     void start();
     // Performs the operations in order and returns their results. The program then waits for the
-    // next list, so the board can be driven and perform() called again.
-    std::vector<BusResult> perform(const std::vector<BusOp>& ops);
+    // next list, so the board can be driven and perform() called again. beforeEachClock, when
+    // given, runs before every clock of the list, to drive the board's inputs in a chosen cycle.
+    std::vector<BusResult> perform(const std::vector<BusOp>& ops,
+                                   const std::function<void()>& beforeEachClock = {});
 };
