@@ -86,4 +86,17 @@ TEST_F(CoreAccess, ProgramCounterWriteRestartsTheCoreAfterTheEdgesWriteBack) {
     EXPECT_EQ(Vtb::cpu_get_pc(), target);
 }
 
+TEST_F(CoreAccess, FetchFromAPeripheralPageDecodesItsReadData) {
+    constexpr uint32_t RNG = 0x40000000u;
+    constexpr uint32_t THIRD_RANDOM_NUMBER = 0xAAAAAB22u;  // the register after three clocks
+    Vtb::cpu_set_pc(RNG);
+    clock(3);  // IDLE, then the fetch, sampled at the third edge since the reset
+    ASSERT_EQ(state(), DE);
+    EXPECT_EQ(Vtb::cpu_get_ins(), THIRD_RANDOM_NUMBER) << "the fetch's error is not looked at";
+    clock(2);  // opcode 0x22 is illegal
+    EXPECT_EQ(state(), IF);
+    EXPECT_EQ(Vtb::cpu_get_csr(0x342), 2u);
+    EXPECT_EQ(Vtb::cpu_get_csr(0x341), RNG);
+}
+
 }  // namespace
