@@ -1,5 +1,6 @@
 // How well the paced run loop holds its pace of 10,000 clocks a second, with and without the
-// waveform, and what a step by line and the per-clock breakpoint test cost.
+// waveform, with the processor time the process takes meanwhile (100% is one processor busy), and
+// what a step by line and the per-clock breakpoint test cost.
 // Usage: runPace [seconds]   (run it under `taskset -c 0,1` for a two-processor figure)
 #include "verilator.h"
 
@@ -10,6 +11,7 @@
 #include <string>
 #include <thread>
 #include <sched.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -19,6 +21,14 @@ using Clock = std::chrono::steady_clock;
 const std::string PROGRAM = std::string(BENCH_PROGRAMS_DIR) + "/spin.S";
 
 double microseconds(Clock::duration d) { return std::chrono::duration<double, std::micro>(d).count(); }
+
+// Processor time of the whole process so far (every thread, user and system), in seconds.
+double processorSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto seconds = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
 
 void measure(bool logging, double seconds) {
     // Logging mode writes dump.vcd beside the program: use a copy in a scratch folder.
@@ -45,17 +55,21 @@ void measure(bool logging, double seconds) {
 
     const uint64_t startTime = sim.contextp->time();
     sim.running = true;
+    const double processorAtStart = processorSeconds();
     const auto runStart = Clock::now();
     std::thread runner([&] { sim.run(); });
     std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
     sim.pause();
     runner.join();
     const double elapsed = std::chrono::duration<double>(Clock::now() - runStart).count();
+    const double processorUse = (processorSeconds() - processorAtStart) / elapsed;
     const double clocks = double(sim.contextp->time() - startTime) / 2;
     sim.finish();
 
-    std::printf("%-11s run: %8.0f clocks/s (%.2f%% of 10000)   step by line (100 clocks): %7.1f us   breakpoint test: %.3f us\n",
-                logging ? "logging" : "no logging", clocks / elapsed, clocks / elapsed / 100, perStep, perTest);
+    std::printf("%-11s run: %8.0f clocks/s (%.2f%% of 10000, CPU %3.0f%%)   step by line (100 clocks): %7.1f us   "
+                "breakpoint test: %.3f us\n",
+                logging ? "logging" : "no logging", clocks / elapsed, clocks / elapsed / 100, processorUse * 100, perStep,
+                perTest);
     std::filesystem::remove_all(dir);
 }
 

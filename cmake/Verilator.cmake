@@ -19,10 +19,9 @@ if(NOT VERILATOR_ROOT)
 endif()
 set(VERILATOR_ROOT ${VERILATOR_ROOT} CACHE PATH "Verilator installation (holds bin/ and include/)")
 set(VERILATOR_BIN ${VERILATOR_ROOT}/bin/verilator)
-set(VERILATOR_INCLUDE ${VERILATOR_ROOT}/include)
 
 # The version is read from the runtime's header: the PyPI build reports no version on the command line.
-file(STRINGS ${VERILATOR_INCLUDE}/verilated_config.h _version_line REGEX "define VERILATOR_VERSION \"")
+file(STRINGS ${VERILATOR_ROOT}/include/verilated_config.h _version_line REGEX "define VERILATOR_VERSION \"")
 string(REGEX MATCH "\"([0-9]+)\\.([0-9]+)" _ "${_version_line}")
 set(VERILATOR_VERSION "${CMAKE_MATCH_1}.${CMAKE_MATCH_2}")
 math(EXPR _found_minor "${CMAKE_MATCH_2}")   # "5.048" and "5.48" both mean minor 48
@@ -35,11 +34,36 @@ if(NOT CMAKE_MATCH_1 EQUAL 5 OR _found_minor LESS _min_minor)
 endif()
 message(STATUS "Verilator ${VERILATOR_VERSION} at ${VERILATOR_ROOT}")
 
-# How long the model's threads spin waiting for each other before they yield the processor. The
-# runtime's default (50000 pauses, milliseconds) suits a machine with a processor per thread; where
-# the model's 4 threads share fewer processors, a spinning thread would hold up the very thread it
-# waits for, and the model would run a hundred times slower.
-set(VERILATOR_LOCK_SPINS 10 CACHE STRING "Spin count of the model's threads before they yield")
+# The runtime the model is built with: a copy of the installed one in the build tree, with the
+# project's changes applied (cmake/verilatorRuntime.patch: the worker threads' spin policy and a
+# fault in the parallel waveform dump). The installed package is never edited. Recopied only when
+# the patch or the installation changes, so that a reconfigure does not rebuild everything.
+function(prepare_verilator_runtime copy)
+  set(patch ${CMAKE_SOURCE_DIR}/cmake/verilatorRuntime.patch)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${patch})
+  file(SHA256 ${patch} patch_hash)
+  set(stamp_text "${VERILATOR_ROOT} ${patch_hash}")
+  set(stamp ${copy}/patched.stamp)
+  if(EXISTS ${stamp})
+    file(READ ${stamp} done)
+    if(done STREQUAL stamp_text)
+      return()
+    endif()
+  endif()
+  find_program(PATCH_EXECUTABLE patch REQUIRED)
+  file(REMOVE_RECURSE ${copy})
+  file(COPY ${VERILATOR_ROOT}/include DESTINATION ${copy})
+  file(CREATE_LINK ${VERILATOR_ROOT}/bin ${copy}/bin SYMBOLIC)
+  execute_process(COMMAND ${PATCH_EXECUTABLE} -p1 --batch --quiet -i ${patch}
+                  WORKING_DIRECTORY ${copy} RESULT_VARIABLE failed)
+  if(failed)
+    message(FATAL_ERROR "cmake/verilatorRuntime.patch does not apply to the Verilator runtime at ${VERILATOR_ROOT}")
+  endif()
+  file(WRITE ${stamp} "${stamp_text}")
+endfunction()
+set(VERILATOR_RUNTIME ${CMAKE_BINARY_DIR}/verilatorRuntime)
+prepare_verilator_runtime(${VERILATOR_RUNTIME})
+set(VERILATOR_INCLUDE ${VERILATOR_RUNTIME}/include)
 
 # verilate_board(TARGET <name> PREFIX <class> TOP <module> OUTDIR <dir> SOURCES <sv...> THREADS <n>)
 # Verilates and compiles the design with Verilator's own make step, so the list of generated
@@ -47,22 +71,29 @@ set(VERILATOR_LOCK_SPINS 10 CACHE STRING "Spin count of the model's threads befo
 function(verilate_board)
   cmake_parse_arguments(V "" "TARGET;PREFIX;TOP;OUTDIR;THREADS" "SOURCES" ${ARGN})
   set(archive ${V_OUTDIR}/${V_PREFIX}__ALL.a)
+  # --threads-max-mtasks 8: left to itself the scheduler cuts this small design into about a hundred
+  # tasks with 74 hand-offs between the threads at every clock edge, each costing more than the work
+  # it hands over; eight tasks still give each of the threads its own part, with one hand-off
+  # besides the final join (measured: 1.8 times the clocks per second).
   # -Wno-UNOPTTHREADS: the scheduler warns whenever it has to merge work harder to fit the thread
   # count; the schedule stays correct, and whether it warns shifts with every change to the units.
   # CFG_CXXFLAGS_PCH_I: the PyPI build's make rules leave the precompiled-header option empty, which
   # breaks the file-by-file build Verilator switches to once the design grows.
+  # VERILATOR_ROOT on the make line: the generated code and the runtime compile against the patched
+  # copy (Verilator itself must still run from its installation, which it checks).
   set(runtime ${V_OUTDIR}/libverilated.a)
   add_custom_command(
     OUTPUT ${archive} ${runtime} ${V_OUTDIR}/${V_PREFIX}.h
     COMMAND ${CMAKE_COMMAND} -E env VERILATOR_ROOT=${VERILATOR_ROOT}
             ${CMAKE_SOURCE_DIR}/scripts/quiet.sh ${V_OUTDIR}.log
             ${VERILATOR_BIN} --cc --build -j 0
-            --timing --threads ${V_THREADS} --trace --x-initial-edge -Wno-BLKANDNBLK -Wno-UNOPTTHREADS
+            --timing --threads ${V_THREADS} --threads-max-mtasks 8 --trace --x-initial-edge
+            -Wno-BLKANDNBLK -Wno-UNOPTTHREADS
             --prefix ${V_PREFIX} --top-module ${V_TOP} -Mdir ${V_OUTDIR}
-            -CFLAGS "-std=gnu++20 -fcoroutines -DVL_LOCK_SPINS=${VERILATOR_LOCK_SPINS}"
-            -MAKEFLAGS "CXX=${CMAKE_CXX_COMPILER} CFG_CXXFLAGS_PCH_I=-include OPT_FAST=-O2 OPT_SLOW=-O1 OPT_GLOBAL=-O2"
+            -CFLAGS "-std=gnu++20 -fcoroutines"
+            -MAKEFLAGS "VERILATOR_ROOT=${VERILATOR_RUNTIME} CXX=${CMAKE_CXX_COMPILER} CFG_CXXFLAGS_PCH_I=-include OPT_FAST=-O2 OPT_SLOW=-O1 OPT_GLOBAL=-O2"
             ${V_SOURCES}
-    DEPENDS ${V_SOURCES}
+    DEPENDS ${V_SOURCES} ${VERILATOR_RUNTIME}/patched.stamp
     WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}
     COMMENT "Verilating ${V_TOP} as ${V_PREFIX} (${V_THREADS} threads)"
     VERBATIM)
@@ -73,7 +104,7 @@ function(verilate_board)
   target_include_directories(${V_TARGET} SYSTEM INTERFACE
     ${V_OUTDIR} ${VERILATOR_INCLUDE} ${VERILATOR_INCLUDE}/vltstd)
   # The same configuration macros the generated code was compiled with (the design has no delays).
-  target_compile_definitions(${V_TARGET} INTERFACE VL_LOCK_SPINS=${VERILATOR_LOCK_SPINS}
+  target_compile_definitions(${V_TARGET} INTERFACE
     VERILATOR=1 VM_COVERAGE=0 VM_SC=0 VM_TIMING=0
     VM_TRACE=1 VM_TRACE_FST=0 VM_TRACE_VCD=1 VM_TRACE_SAIF=0)
   target_link_libraries(${V_TARGET} INTERFACE ${archive} ${runtime} Threads::Threads ${CMAKE_DL_LIBS})

@@ -4,7 +4,7 @@
 set -euo pipefail
 
 APT_PACKAGES=(
-  build-essential cmake ninja-build pkg-config git perl python3 python3-pip
+  build-essential cmake ninja-build pkg-config git patch perl python3 python3-pip
   libdw-dev nlohmann-json3-dev libgtest-dev googletest
   gcc-riscv64-unknown-elf binutils-riscv64-unknown-elf
   clang libclang-rt-14-dev

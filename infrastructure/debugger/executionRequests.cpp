@@ -6,7 +6,7 @@ namespace requests {
 
 dap::SetBreakpointsResponse setBreakpoints(Adapter& adapter, const dap::SetBreakpointsRequest& request) {
     sim_t& sim = adapter.sim;
-    std::lock_guard<std::mutex> lock(sim.simMutex);
+    std::lock_guard lock(sim.simMutex);
     const std::string file = request.source.path.value_or(sim.programPath);
     sim.breakpoints.erase(file);
     dap::SetBreakpointsResponse response;
@@ -41,14 +41,14 @@ dap::PauseResponse pause(Adapter& adapter, const dap::PauseRequest&) {
 }
 
 dap::NextResponse next(Adapter& adapter, const dap::NextRequest&) {
-    std::lock_guard<std::mutex> lock(adapter.sim.simMutex);
+    std::lock_guard lock(adapter.sim.simMutex);
     adapter.sim.runinsn();
     return {};
 }
 
 dap::StepInResponse stepIn(Adapter& adapter, const dap::StepInRequest&) {
     sim_t& sim = adapter.sim;
-    std::lock_guard<std::mutex> lock(sim.simMutex);
+    std::lock_guard lock(sim.simMutex);
     sim.runclk();
     if (sim.callback) sim.callback(sim_t::Event::Step, std::nullopt);
     return {};

@@ -57,7 +57,7 @@ dap::ResponseOrError<dap::StackTraceResponse> stackTrace(Adapter& adapter, const
     if (request.threadId != Adapter::threadId)
         return dap::Error("Unknown threadId '%d'", int32_t(request.threadId));
     sim_t& sim = adapter.sim;
-    std::lock_guard<std::mutex> lock(sim.simMutex);
+    std::lock_guard lock(sim.simMutex);
     dap::StackFrame frame;
     frame.id = Adapter::frameId;
     frame.name = "HelloDebugger";
@@ -84,7 +84,7 @@ dap::ResponseOrError<dap::VariablesResponse> variables(Adapter& adapter, const d
     const dap::integer reference = request.variablesReference;
     if (reference != Adapter::localsReference && reference != Adapter::systemReference)
         return dap::Error("Unknown variablesReference '%d'", int32_t(reference));
-    std::lock_guard<std::mutex> lock(adapter.sim.simMutex);
+    std::lock_guard lock(adapter.sim.simMutex);
     dap::VariablesResponse response;
     if (!sim_t::isValid_cpu_get_pc()) return response;
     auto& list = response.variables;
@@ -104,7 +104,7 @@ dap::ResponseOrError<dap::SetVariableResponse> setVariable(Adapter& adapter, con
     const std::optional<uint64_t> value = readUnsigned(request.value, 0);
     if (!value) return dap::Error("Cannot read '%s' as a number", request.value.c_str());
     {
-        std::lock_guard<std::mutex> lock(adapter.sim.simMutex);
+        std::lock_guard lock(adapter.sim.simMutex);
         write.response(uint32_t(*value));
     }
     dap::SetVariableResponse response;

@@ -46,7 +46,7 @@ dap::ResponseOrError<dap::ReadMemoryResponse> readMemory(Adapter& adapter, const
     if (count % 4 != 0) return dap::Error("Count %" PRId64 " is not a multiple of 4", request.count);
     dap::ReadMemoryResponse response;
     response.address = std::to_string(*start);
-    std::lock_guard<std::mutex> lock(adapter.sim.simMutex);
+    std::lock_guard lock(adapter.sim.simMutex);
     auto [unreadable, data] = adapter.sim.readMemory(*start, count);
     response.unreadableBytes = unreadable;
     response.data = std::move(data);
@@ -57,7 +57,7 @@ dap::ResponseOrError<dap::WriteMemoryResponse> writeMemory(Adapter& adapter, con
     const std::optional<uint32_t> start = startAddress(request);
     if (!start) return badReference(request.memoryReference);
     const std::vector<uint8_t> bytes = base64_decode(request.data);
-    std::lock_guard<std::mutex> lock(adapter.sim.simMutex);
+    std::lock_guard lock(adapter.sim.simMutex);
     writeBytes(*start, bytes);
     return dap::WriteMemoryResponse{};
 }

@@ -18,7 +18,7 @@ dap::InitializeResponse initialize(const dap::InitializeRequest&) {
 dap::LaunchResponse launch(Adapter& adapter, const dap::LaunchRequestWithArgs& request) {
     const ProgramFiles files = programFiles(request.program);
     if (adapter.log) dap::writef(adapter.log, "\nbin: %s exe: %s\n", files.image.c_str(), files.elf.c_str());
-    std::lock_guard<std::mutex> lock(adapter.sim.simMutex);
+    std::lock_guard lock(adapter.sim.simMutex);
     adapter.sim.load(request.program, files.image, files.elf);
     return {};
 }

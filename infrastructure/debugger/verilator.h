@@ -8,6 +8,7 @@
 #include "base64.h"
 #include "boardContext.h"
 #include "dapDefines.h"
+#include "handOffMutex.h"
 #include "mem.h"
 #include "pathNames.h"
 #include "pcToLine.h"
@@ -27,6 +28,7 @@
 #include <unordered_map>
 #include <utility>
 #include <vector>
+#include <sys/prctl.h>
 
 class sim_t {
 public:
@@ -59,7 +61,7 @@ public:
     bool traceOn = false;
     Board board;
     std::function<void(Event, std::optional<std::string>)> callback;
-    std::mutex simMutex;
+    HandOffMutex simMutex;
 
     explicit sim_t(bool traceOn_) {
         contextp = new VerilatedContext;
@@ -127,10 +129,13 @@ public:
     // a PC of 0 or a pause. The board is checked at the end of every 34 ms period and at the end.
     void run() {
         using Clock = std::chrono::steady_clock;
+        // Wake-ups on time: the clocks still due when a 34 ms period ends are dropped, so a pacing
+        // sleep that overshoots there costs clocks, and by default a sleep may overshoot by 50 us.
+        prctl(PR_SET_TIMERSLACK, 1UL);
         auto periodStart = Clock::now();
         int64_t clocks = 0;
         bool first = true;
-        std::unique_lock<std::mutex> lock(simMutex);
+        std::unique_lock lock(simMutex);
         while (running) {
             if (isValid_cpu_get_pc() && pc() == 0) {
                 stop();
@@ -158,6 +163,7 @@ public:
                 }
             }
             first = false;
+            simMutex.letWaitersIn();  // even when behind its pace, a request waits one clock at most
         }
         checkBoard();
     }
