@@ -2,6 +2,7 @@
 
 #include "traceCodes.h"
 
+#include <algorithm>
 #include <bit>
 #include <cerrno>
 #include <cstring>
@@ -64,7 +65,8 @@ ssize_t RenumberingVcdFile::write(const char* bufp, ssize_t len) {
         rewriteDumps(held_.data(), held_.data() + whole);
         held_.erase(0, whole);
     }
-    return writeOut() ? len : -1;
+    writeOut();
+    return len;
 }
 
 void RenumberingVcdFile::close() {
@@ -74,10 +76,7 @@ void RenumberingVcdFile::close() {
         out_ += held_;
     }
     held_.clear();
-    if (!writeOut()) {
-        const std::string message = std::string("Writing the waveform failed: ") + std::strerror(errno);
-        VL_FATAL_MT("", 0, "", message.c_str());
-    }
+    writeOut();
     VerilatedVcdFile::close();
 }
 
@@ -164,7 +163,7 @@ const char* RenumberingVcdFile::rewriteDump(const char* timeLine, const char* en
     return line;
 }
 
-bool RenumberingVcdFile::writeOut() {
+void RenumberingVcdFile::writeOut() {
     const char* text = out_.data();
     size_t left = out_.size();
     while (left > 0) {
@@ -174,9 +173,10 @@ bool RenumberingVcdFile::writeOut() {
             text += written;
             left -= size_t(written);
         } else if (written < 0 && errno != EAGAIN && errno != EINTR) {
-            return false;
+            const std::string message = std::string("Writing the waveform failed: ") + std::strerror(errno);
+            VL_FATAL_MT("", 0, "", message.c_str());
+            break;
         }
     }
     out_.clear();
-    return true;
 }

@@ -47,6 +47,7 @@ private:
     void rewriteDumps(const char* begin, const char* end);
     // Rewrites the dump whose time line starts at timeLine; answers where the next one starts.
     const char* rewriteDump(const char* timeLine, const char* end);
-    // Writes out_ to the file; false with errno set when the file refuses it.
-    bool writeOut();
+    // Writes out_ to the file, retrying where the system asks to; any other failure ends the
+    // process with the system's error text.
+    void writeOut();
 };

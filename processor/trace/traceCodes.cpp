@@ -65,10 +65,12 @@ std::vector<uint32_t> boardTraceCodes(const std::vector<TraceDeclaration>& decla
         if (placed[declaration.code]) continue;  // a value's first declaration decides its place
         placed[declaration.code] = true;
         const uint32_t words = wordsOf(declaration.width);
-        std::optional<uint32_t> place = fixedPlace(declaration.path);
+        std::optional<uint32_t> place;
         if (isPort(declaration.path)) {
             place = nextPort;
             nextPort += words;
+        } else {
+            place = fixedPlace(declaration.path);
         }
         if (place) {
             boardCode[declaration.code] = first + *place;

@@ -12,8 +12,8 @@ std::string vcdIdentifier(uint32_t code);
 
 // The code behind the identifier [begin, end); the inverse of vcdIdentifier.
 inline uint32_t vcdCode(const char* begin, const char* end) {
-    uint32_t code = uint32_t(end[-1] - '!');
-    for (const char* digit = end - 2; digit >= begin; --digit) code = (code + 1) * 94 + uint32_t(*digit - '!');
+    uint32_t code = uint32_t(*--end - '!');
+    while (end != begin) code = (code + 1) * 94 + uint32_t(*--end - '!');
     return code;
 }
 
