@@ -3,6 +3,7 @@
 #include "traceCodes.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cerrno>
 #include <cstring>
@@ -25,13 +26,14 @@ size_t wholeDumpsEnd(const std::string& text) {
     return lineFeed == std::string::npos ? 0 : lineFeed + 1;
 }
 
-// The words of a line, split at single spaces, after its indentation.
-std::vector<std::string_view> splitWords(std::string_view line) {
-    std::vector<std::string_view> words;
+// The first words of a line after its indentation, split at single spaces; those it lacks are empty.
+std::array<std::string_view, 5> firstWords(std::string_view line) {
+    std::array<std::string_view, 5> words;
     size_t start = line.find_first_not_of(' ');
-    while (start < line.size()) {
+    for (std::string_view& word : words) {
+        if (start >= line.size()) break;
         const size_t space = std::min(line.find(' ', start), line.size());
-        words.push_back(line.substr(start, space - start));
+        word = line.substr(start, space - start);
         start = space + 1;
     }
     return words;
@@ -90,12 +92,12 @@ void RenumberingVcdFile::rewriteHeader() {
     std::vector<std::string_view> scopes;
     for (size_t line = 0; line < header.size();) {
         const size_t lineEnd = header.find('\n', line);
-        const std::vector<std::string_view> words = splitWords(header.substr(line, lineEnd - line));
-        if (words.size() >= 3 && words[0] == "$scope") {
+        const std::array<std::string_view, 5> words = firstWords(header.substr(line, lineEnd - line));
+        if (words[0] == "$scope") {
             scopes.push_back(words[2]);
-        } else if (!words.empty() && words[0] == "$upscope") {
+        } else if (words[0] == "$upscope") {
             scopes.pop_back();
-        } else if (words.size() >= 5 && words[0] == "$var") {
+        } else if (words[0] == "$var") {
             const std::string_view identifier = words[3];
             declarations.push_back({pathOf(scopes, words[4]), vcdCode(identifier.data(), identifier.data() + identifier.size()),
                                     uint32_t(std::stoul(std::string(words[2])))});
@@ -145,7 +147,7 @@ const char* RenumberingVcdFile::rewriteDump(const char* timeLine, const char* en
         const char* identifier = line + 1;
         if (*line == 'b') {
             identifier = identifierEnd;
-            while (identifier[-1] != ' ') --identifier;
+            while (identifier > line && identifier[-1] != ' ') --identifier;
         }
         const uint32_t code = boardCode_[vcdCode(identifier, identifierEnd)];
         values_[code] = {line, uint32_t(identifier - line)};
