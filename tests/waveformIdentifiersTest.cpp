@@ -38,7 +38,9 @@ TEST(TraceCodes, FixedPlacesFirstThenTheRestInOrder) {
     // Codes 4 to 172 are free before the adder's sum (173 and 174): 167 words, then a value of 4
     // words that fits only after the sum, then words that fill the room left before it.
     const auto other = [](uint32_t k) { return 1000 + 4 * k; };
-    for (uint32_t k = 0; k < 170; ++k) declared.push_back({"tb.v" + std::to_string(k), other(k), k == 167 ? 120u : 32u});
+    for (uint32_t k = 0; k < 170; ++k) {
+        declared.push_back({"tb.v" + std::to_string(k), other(k), k == 167 ? 120u : 32u});
+    }
     const std::vector<uint32_t> code = boardTraceCodes(declared);
 
     EXPECT_EQ(code[900], 640u);

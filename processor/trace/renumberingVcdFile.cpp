@@ -98,11 +98,10 @@ void RenumberingVcdFile::rewriteHeader() {
         } else if (words[0] == "$upscope") {
             scopes.pop_back();
         } else if (words[0] == "$var") {
-            const std::string_view identifier = words[3];
-            declarations.push_back({pathOf(scopes, words[4]), vcdCode(identifier.data(), identifier.data() + identifier.size()),
-                                    uint32_t(std::stoul(std::string(words[2])))});
-            const size_t at = size_t(identifier.data() - header.data());
-            identifiers.emplace_back(at, at + identifier.size());
+            const size_t at = size_t(words[3].data() - header.data());
+            identifiers.emplace_back(at, at + words[3].size());
+            const uint32_t code = vcdCode(words[3].data(), words[3].data() + words[3].size());
+            declarations.push_back({pathOf(scopes, words[4]), code, uint32_t(std::stoul(std::string(words[2])))});
         }
         line = lineEnd + 1;
     }

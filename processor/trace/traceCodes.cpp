@@ -17,7 +17,9 @@ bool isPort(const std::string& path) { return path.find('.') == std::string::npo
 // The fixed place of a value other than a port, by the path of its first declaration.
 std::optional<uint32_t> fixedPlace(const std::string& path) {
     if (path == "tb.u_cpu.ex_alu_add") return ADDER_SUM;
-    if (path.starts_with(REGISTER_PREFIX)) return GENERAL_REGISTERS + std::stoul(path.substr(sizeof REGISTER_PREFIX - 1));
+    if (path.starts_with(REGISTER_PREFIX)) {
+        return GENERAL_REGISTERS + uint32_t(std::stoul(path.substr(sizeof REGISTER_PREFIX - 1)));
+    }
     return std::nullopt;
 }
 

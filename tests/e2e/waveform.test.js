@@ -51,19 +51,19 @@ function constantValue(v) {
   return values[v.path];
 }
 
-// The values a reader follows most keep one code in every build: the general registers, the
-// adder's sum and the model's ports (their namesakes in tb and below share them).
-const PORT_WORDS = [
-  ['clk_i', 1], ['rst_ni', 1], ['led_r_o', 4], ['led_g_o', 4], ['led_b_o', 4],
-  ...[1, 2, 3, 4].map((n) => [`sevensegment_${n}_o`, 1]),
-  ...['top', 'bottom', 'left', 'right', 'center'].map((b) => [`button_${b}_i`, 1]),
-  ...['up', 'down', 'left', 'right', 'pressed'].map((j) => [`joystick_${j}_i`, 1]),
-  ['dip_switches_i', 1],
+// The values a reader follows most keep one code in every build (codes are offsets plus 1): the
+// general registers, the adder's sum, and the model's ports with their namesakes in tb.
+const PORT_CODES = [
+  ['clk_i', 640], ['rst_ni', 641], ['led_r_o', 642], ['led_g_o', 646], ['led_b_o', 650],
+  ...[1, 2, 3, 4].map((n) => [`sevensegment_${n}_o`, 653 + n]),
+  ...['top', 'bottom', 'left', 'right', 'center'].map((button, k) => [`button_${button}_i`, 658 + k]),
+  ...['up', 'down', 'left', 'right', 'pressed'].map((direction, k) => [`joystick_${direction}_i`, 663 + k]),
+  ['dip_switches_i', 668],
 ];
 const FIXED_CODES = [
   ...Array.from({ length: 32 }, (_, k) => [`TOP.tb.u_cpu.gpr_q[${k}]`, k + 2]),
   ['TOP.tb.u_cpu.ex_alu_add', 173],
-  ...PORT_WORDS.map(([name], k) => [`TOP.${name}`, 640 + PORT_WORDS.slice(0, k).reduce((sum, [, words]) => sum + words, 0)]),
+  ...PORT_CODES.flatMap(([name, code]) => [[`TOP.${name}`, code], [`TOP.tb.${name}`, code]]),
 ];
 
 // The codes of the LED cells' indices, in the order of their scopes; those equal to 10 and 8 share
@@ -162,7 +162,9 @@ test('signals that always agree share one identifier; the codes run from 2 to 87
   const constantCodes = [...new Set(vcd.vars.filter((v) => constantValue(v) !== undefined).map((v) => codeOf(v.id)))];
   assert.deepEqual(constantCodes, Array.from({ length: 131 }, (_, k) => 747 + k));
   assert.ok(vcd.header.includes('    $var wire 32 ?) B [31:0] $end'), 'u_mem.B takes code 876');
-  for (const [signal, code] of [...FIXED_CODES, ...CONSTANT_CODES]) assert.equal(codeOf(variable(vcd, signal).id), code, signal);
+  for (const [signal, code] of [...FIXED_CODES, ...CONSTANT_CODES]) {
+    assert.equal(codeOf(variable(vcd, signal).id), code, signal);
+  }
 });
 
 test('the first dump writes every value once in code order, the constants last and only there', async (t) => {
