@@ -4,8 +4,8 @@
 // Usage: waveformDump [clocks]   (run it under `taskset -c 0,1` for a two-processor figure)
 #include "Vtb.h"
 #include "boardContext.h"
+#include "boardVcd.h"
 #include "mem.h"
-#include "verilated_vcd_c.h"
 
 #include <chrono>
 #include <cstdio>
@@ -33,7 +33,7 @@ int main(int argc, char** argv) {
     mem_init(BENCH_PROGRAM);
     VerilatedContext context;
     ensureModelThreads(context);
-    VerilatedVcdC vcd;  // before the model, as the controller builds them
+    BoardVcd vcd;  // before the model, as the controller builds them
     Vtb model(&context, "TOP");
     context.traceEverOn(true);
     context.trace(&vcd, 99, 0);

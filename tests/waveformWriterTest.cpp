@@ -1,9 +1,9 @@
-// The board model with the runtime's waveform writer: the model takes only a VCD writer; a dump
+// The board model with its waveform writer: the model takes only a VCD writer; a dump
 // writes only what changed, and a request for a time already dumped writes nothing. The writer
 // keeps a time line that no value follows only at the end of the file: the next dump's time line
 // takes its place. The adapter's dumps always carry the clock, so its waveform has every time.
 #include "boardFixture.h"
-#include "verilated_vcd_c.h"
+#include "boardVcd.h"
 
 #include <gtest/gtest.h>
 
@@ -38,7 +38,7 @@ TEST_F(WaveformWriter, KeepsATimeLineOnlyWhereAValueFollowsOrAtTheEnd) {
     const std::filesystem::path path =
         std::filesystem::temp_directory_path() / ("waveformWriter." + std::to_string(getpid()) + ".vcd");
     {
-        VerilatedVcdC vcd;
+        BoardVcd vcd;
         context->traceEverOn(true);
         context->trace(&vcd, 99, 0);
         vcd.open(path.c_str());

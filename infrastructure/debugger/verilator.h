@@ -7,6 +7,7 @@
 #include "Vtb.h"
 #include "base64.h"
 #include "boardContext.h"
+#include "boardVcd.h"
 #include "dapDefines.h"
 #include "handOffMutex.h"
 #include "mem.h"
@@ -66,7 +67,7 @@ public:
     explicit sim_t(bool traceOn_) {
         contextp = new VerilatedContext;
         ensureModelThreads(*contextp);
-        tfp = new VerilatedVcdC;  // built before the model: it takes the context's time scale now
+        tfp = new BoardVcd;  // built before the model: it takes the context's time scale now
         top = new Vtb(contextp, "TOP");
         contextp->commandArgs(0, static_cast<const char**>(nullptr));
         contextp->assertOn(false);

@@ -6,7 +6,7 @@
 #include <sstream>
 
 WaveRecorder::WaveRecorder(VerilatedContext& context, Vtb& model, const std::string& path)
-    : model_(model), vcd_(std::make_unique<VerilatedVcdC>()) {
+    : model_(model), vcd_(std::make_unique<BoardVcd>()) {
     context.traceEverOn(true);
     context.trace(vcd_.get(), 99, 0);
     vcd_->open(path.c_str());

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "Vtb.h"
-#include "verilated_vcd_c.h"
+#include "boardVcd.h"
 
 #include <cstdint>
 #include <map>
@@ -24,7 +24,7 @@ public:
 
 private:
     Vtb& model_;
-    std::unique_ptr<VerilatedVcdC> vcd_;
+    std::unique_ptr<BoardVcd> vcd_;
     uint64_t time_ = 0;
     void evalAndDump();
 };
