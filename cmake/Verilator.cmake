@@ -81,10 +81,20 @@ function(verilate_board)
   # breaks the file-by-file build Verilator switches to once the design grows.
   # VERILATOR_ROOT on the make line: the generated code and the runtime compile against the patched
   # copy (Verilator itself must still run from its installation, which it checks).
+  # USER_CPPFLAGS, which Verilator's make rules add to every compile: the sanitizers of the build.
+  # Without the null-pointer check there: GCC 12 tests the flags of the instruction that adds a
+  # thread-local variable's offset to the thread pointer, and the linker turns that add into a
+  # lea, which sets no flags, so the test misfires ("member access within null pointer" of
+  # Verilated::t_s in the runtime).
   set(runtime ${V_OUTDIR}/libverilated.a)
+  set(user_cppflags)
+  if(SANITIZER_FLAGS)
+    list(JOIN SANITIZER_FLAGS " " user_cppflags)
+    string(APPEND user_cppflags " -fno-sanitize=null")
+  endif()
   add_custom_command(
     OUTPUT ${archive} ${runtime} ${V_OUTDIR}/${V_PREFIX}.h
-    COMMAND ${CMAKE_COMMAND} -E env VERILATOR_ROOT=${VERILATOR_ROOT}
+    COMMAND ${CMAKE_COMMAND} -E env VERILATOR_ROOT=${VERILATOR_ROOT} "USER_CPPFLAGS=${user_cppflags}"
             ${CMAKE_SOURCE_DIR}/scripts/quiet.sh ${V_OUTDIR}.log
             ${VERILATOR_BIN} --cc --build -j 0
             --timing --threads ${V_THREADS} --threads-max-mtasks 8 --trace --x-initial-edge

@@ -9,7 +9,10 @@
 #include <sys/mman.h>
 #include <sys/stat.h>
 
-std::vector<mem_t*> g_mem;
+// Never destroyed, like the regions it lists: they serve until the process ends, and a list torn
+// down by the static destructors would leave them unreachable (a leak to the leak checker) while
+// another thread may still read through it.
+std::vector<mem_t*>& g_mem = *new std::vector<mem_t*>;
 
 namespace {
 

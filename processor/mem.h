@@ -42,7 +42,7 @@ struct cmp_t {
 };
 
 extern "C" {
-extern std::vector<mem_t*> g_mem;
+extern std::vector<mem_t*>& g_mem;
 
 // Loads the image at path into a new 512 MiB RAM region at 0x80000000; ends the process on failure.
 void mem_init(const char* path);
