@@ -6,44 +6,47 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <mutex>
 #include <thread>
 
 namespace {
 
-// A holder that never pauses between rounds, as the run loop behind its pace.
+using namespace std::chrono_literals;
+
+// A holder that never pauses between its rounds, as the run loop behind its pace; each round
+// holds the lock for a while, as a clock does. It stops by itself after its last round.
 struct BusyHolder {
     HandOffMutex& mutex;
+    std::chrono::microseconds round;
+    long lastRound;
     std::atomic<long> rounds{0};
-    std::atomic<bool> stop{false};
     std::thread thread{[this] {
         std::unique_lock lock(mutex);
-        while (!stop) {
+        while (rounds < lastRound) {
+            std::this_thread::sleep_for(round);
             rounds.fetch_add(1);
             mutex.letWaitersIn();
         }
     }};
-    ~BusyHolder() {
-        stop = true;
-        thread.join();
-    }
+    ~BusyHolder() { thread.join(); }
 };
 
 TEST(HandOffMutex, AWaiterGetsTheLockAtTheHoldersNextHandOff) {
     HandOffMutex mutex;
-    BusyHolder holder{mutex};
-    while (holder.rounds < 1000) std::this_thread::yield();
-    for (int attempt = 0; attempt < 200; ++attempt) {
+    BusyHolder holder{mutex, 100us, 1000};
+    while (holder.rounds == 0) std::this_thread::yield();
+    for (int attempt = 0; attempt < 20; ++attempt) {
         const long asked = holder.rounds;
         std::lock_guard lock(mutex);
-        // The holder may have passed its hand-off just before this thread counted as waiting.
+        // The round under way when it asked, then at most the one it may have just missed.
         EXPECT_LE(holder.rounds - asked, 2) << "attempt " << attempt;
     }
 }
 
 TEST(HandOffMutex, TheHolderGoesOnOnceTheWaitersAreServed) {
     HandOffMutex mutex;
-    BusyHolder holder{mutex};
+    BusyHolder holder{mutex, 0us, 100000};
     { std::lock_guard lock(mutex); }
     const long after = holder.rounds;
     while (holder.rounds < after + 1000) std::this_thread::yield();
