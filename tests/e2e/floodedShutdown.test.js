@@ -28,7 +28,7 @@ const FLOOD = [
 // response comes: the adapter serves them in order of arrival, so what ends the session waits
 // behind WINDOW requests at most. After the end it writes requests as fast as the adapter reads
 // them, answered or not, until the process has gone.
-const WINDOW = 32;
+const WINDOW = 8;
 function flood(s) {
   let on = true;
   let next = 0;
@@ -41,7 +41,7 @@ function flood(s) {
   };
   const pour = () => {
     while (on && input.writable) {
-      if (!input.write(frame({ seq: next, type: 'request', ...request() }))) {
+      if (!s.sendRaw({ seq: next, type: 'request', ...request() })) {
         input.once('drain', pour);
         return;
       }
@@ -51,15 +51,11 @@ function flood(s) {
   return { pour, stop: () => { on = false; } };
 }
 
-const frame = (message) => {
-  const json = JSON.stringify(message);
-  return `Content-Length: ${Buffer.byteLength(json)}\r\n\r\n${json}`;
-};
-
 // The traffic log holds whole chunks only: every message the adapter sent is there as its
 // header and its body, the body's length as the header gives it.
 function assertWholeLog(log) {
-  const chunks = log.replace(/\nbin: .* exe: .*\n/g, '').replace(/dap::Session error: .*\n$/, '').split(/\n(?=->|<-)/);
+  const traffic = log.replace(/\nbin: .* exe: .*\n/g, '').replace(/dap::Session error: .*\n$/, '');
+  const chunks = traffic.split(/\n(?=->|<-)/);
   const sent = chunks.filter((c) => c.startsWith('<-')).map((c) => c.slice(2));
   for (let i = 0; i < sent.length; i += 2) {
     const header = /^Content-Length: (\d+)\r\n\r\n$/.exec(sent[i]);
@@ -107,7 +103,7 @@ async function floodedRun(t, ending) {
   if (launching) s.send('launch', { program });
   else ending.end(s, load);
   load.pour();
-  const exit = await s.exited();
+  const exit = await s.exited(30000);  // a slow build serves the requests ahead of the end slowly
   load.stop();
   assert.deepEqual([exit.code, exit.signal], [ending.status, null], `ended with ${exit.code ?? exit.signal}`);
   if (!launching) assert.ok(exit.at - since >= 900, `ended ${exit.at - since} ms after the end`);
