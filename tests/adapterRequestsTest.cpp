@@ -114,7 +114,8 @@ TEST(MemoryRequests, OneReadReturnsUpToItsBoundAndALongerOneIsRefusedWithoutWait
         const std::string base = std::to_string(RAM);
         const auto whole = requests::readMemory(adapter, readRequest(base, sim_t::maxReadBytes));
         ASSERT_FALSE(whole.isError()) << whole.error.message;
-        EXPECT_EQ(whole.response.data.value_or("").size(), (sim_t::maxReadBytes + 2) / 3 * 4) << "every byte, in base64";
+        EXPECT_EQ(whole.response.data.value_or("").size(), (sim_t::maxReadBytes + 2) / 3 * 4)
+            << "every byte, in base64";
         EXPECT_EQ(whole.response.unreadableBytes, 0);
 
         // A run's clock holds the model; the refusal must not wait for it.
