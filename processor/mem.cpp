@@ -37,7 +37,8 @@ enum FailLine : int {
     std::vfprintf(stderr, fmt, args);
     va_end(args);
     std::fprintf(stderr, ": %s\n", reason);
-    std::exit(1);
+    // Other threads may still run (a debugger's session): end without static destructors.
+    std::quick_exit(1);
 }
 
 [[noreturn]] void failOverlap(FailLine line, const mem_t& added, const mem_t& other) {

@@ -44,7 +44,8 @@ struct cmp_t {
 extern "C" {
 extern std::vector<mem_t*>& g_mem;
 
-// Loads the image at path into a new 512 MiB RAM region at 0x80000000; ends the process on failure.
+// Loads the image at path into a new 512 MiB RAM region at 0x80000000. On failure it ends the
+// process with status 1 by quick_exit: the at_quick_exit hooks run, static destructors do not.
 void mem_init(const char* path);
 // The aligned word holding addr, or 0xdeadbeef where no region is mapped.
 uint32_t mem_rd(uint32_t addr);

@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
+#include <mutex>
 #include <string>
 
 namespace {
@@ -101,6 +104,34 @@ TEST(MemoryRequests, ReferencesOffsetsAndCounts) {
         }
         EXPECT_TRUE(requests::readMemory(adapter, readRequest(base, 6)).isError()) << "count not a multiple of 4";
         EXPECT_TRUE(requests::readMemory(adapter, readRequest("99999999999999999999", 4)).isError());
+    });
+}
+
+TEST(MemoryRequests, OneReadReturnsUpToItsBoundAndALongerOneIsRefusedWithoutWaitingForTheModel) {
+    inFreshProcess([] {
+        LaunchedAdapter launched;
+        Adapter& adapter = launched.adapter;
+        const std::string base = std::to_string(RAM);
+        const auto whole = requests::readMemory(adapter, readRequest(base, sim_t::maxReadBytes));
+        ASSERT_FALSE(whole.isError()) << whole.error.message;
+        EXPECT_EQ(whole.response.data.value_or("").size(), (sim_t::maxReadBytes + 2) / 3 * 4)
+            << "every byte, in base64";
+        EXPECT_EQ(whole.response.unreadableBytes, 0);
+
+        // A run's clock holds the model; the refusal must not wait for it.
+        std::unique_lock<std::mutex> clock(adapter.sim.simMutex);
+        const dap::integer beyond[] = {dap::integer(sim_t::maxReadBytes) + 4, 0x7FFFFFFC, -4};
+        for (const dap::integer count : beyond) {
+            auto read = std::async(std::launch::async,
+                                   [&] { return requests::readMemory(adapter, readRequest(base, count)); });
+            const bool atOnce = read.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+            if (!atOnce) clock.unlock();  // so that the read can end
+            ASSERT_TRUE(atOnce) << count << " waited for the model";
+            const auto refused = read.get();
+            EXPECT_TRUE(refused.isError()) << count;
+            EXPECT_NE(refused.error.message.find(std::to_string(sim_t::maxReadBytes)), std::string::npos)
+                << "the message names the bound: " << refused.error.message;
+        }
     });
 }
 

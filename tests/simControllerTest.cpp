@@ -6,8 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -20,16 +22,31 @@ const std::string PROGRAMS = TEST_PROGRAMS_DIR;
 const std::string MAIN_FILE = PROGRAMS + "/lines.S";
 const std::string HELPER_FILE = PROGRAMS + "/helper.inc";
 
-// A controller whose reports are recorded.
+// A controller whose reports are recorded. A run reports on its own thread while the test's
+// thread reads the record (and pauses, which reports too), so the record has a lock of its own,
+// and the time is read under the controller's lock, as the run loop advances it under that lock.
 struct Controller {
     sim_t sim{false};
-    std::vector<Event> events;
 
     Controller() {
-        sim.callback = [this](Event event, std::optional<std::string>) { events.push_back(event); };
+        sim.callback = [this](Event event, std::optional<std::string>) {
+            std::lock_guard<std::mutex> lock(recordMutex);
+            record.push_back(event);
+        };
     }
     void launch() { sim.load(MAIN_FILE, PROGRAMS + "/out/lines.bin", PROGRAMS + "/out/lines"); }
-    uint64_t time() { return sim.contextp->time(); }
+    std::vector<Event> events() {
+        std::lock_guard<std::mutex> lock(recordMutex);
+        return record;
+    }
+    void clearEvents() {
+        std::lock_guard<std::mutex> lock(recordMutex);
+        record.clear();
+    }
+    uint64_t time() {
+        std::lock_guard<std::mutex> lock(sim.simMutex);
+        return sim.contextp->time();
+    }
 
     // Runs the loop on a thread of its own, as the continue request does, until it stops.
     void runToStop() {
@@ -42,6 +59,10 @@ struct Controller {
         ASSERT_EQ(sim.getFile(), file);
         ASSERT_EQ(sim.getLine(), line);
     }
+
+private:
+    std::mutex recordMutex;
+    std::vector<Event> record;
 };
 
 TEST(SimController, ResetIsHeldForTheFirstTwoClocksAfterTheLaunch) {
@@ -67,8 +88,8 @@ TEST(SimController, StepsByLineWithinAndAcrossFiles) {
         c.sim.runinsn();
         EXPECT_EQ(c.sim.getFile(), MAIN_FILE);
         EXPECT_EQ(c.sim.getLine(), 7);
-        EXPECT_EQ(c.events.front(), Event::Step);
-        EXPECT_EQ(c.events.back(), Event::BoardUpdate) << "the first board check reports";
+        EXPECT_EQ(c.events().front(), Event::Step);
+        EXPECT_EQ(c.events().back(), Event::BoardUpdate) << "the first board check reports";
 
         c.stepTo(MAIN_FILE, 9);
         c.sim.runinsn();  // the call
@@ -97,11 +118,11 @@ TEST(SimController, WithThePcAtZeroNothingRuns) {
         EXPECT_FALSE(c.sim.addBreakpoint(MAIN_FILE, 6));
         EXPECT_TRUE(c.sim.breakpoints.empty());
         c.sim.runinsn();
-        EXPECT_EQ(c.events, std::vector<Event>{Event::Step}) << "a step only reports";
+        EXPECT_EQ(c.events(), std::vector<Event>{Event::Step}) << "a step only reports";
         EXPECT_EQ(c.time(), 0u);
-        c.events.clear();
+        c.clearEvents();
         c.runToStop();
-        EXPECT_EQ(c.events, (std::vector<Event>{Event::Breakpoint, Event::BoardUpdate}));
+        EXPECT_EQ(c.events(), (std::vector<Event>{Event::Breakpoint, Event::BoardUpdate}));
         EXPECT_FALSE(c.sim.running);
         ASSERT_TRUE(c.sim.board.ledArray.r.has_value());
         EXPECT_EQ(*c.sim.board.ledArray.r, std::vector<dap::integer>(10, 0));
@@ -114,11 +135,11 @@ TEST(SimController, AProgramThatJumpsToZeroStopsTheRun) {
         Controller c;
         c.launch();
         c.stepTo(MAIN_FILE, 14);
-        c.events.clear();
+        c.clearEvents();
         c.runToStop();
         EXPECT_EQ(c.sim.pc(), 0u);
-        ASSERT_FALSE(c.events.empty());
-        EXPECT_EQ(c.events.front(), Event::Breakpoint);
+        ASSERT_FALSE(c.events().empty());
+        EXPECT_EQ(c.events().front(), Event::Breakpoint);
         EXPECT_EQ(c.sim.getFile(), MAIN_FILE) << "no position: the program's path";
         const uint64_t before = c.time();
         c.sim.runinsn();
@@ -141,7 +162,10 @@ TEST(SimController, RunStepsOffItsLineThenStopsAtTheNextBreakpointInEitherFile) 
 
         c.runToStop();
         EXPECT_EQ(c.sim.getLine(), 8) << "the run left line 6 before testing breakpoints again";
-        EXPECT_EQ(c.events.end()[-2], Event::Breakpoint);
+        // The stop and the first board report; a slow clock lets the board check come first.
+        std::vector<Event> events = c.events();
+        std::sort(events.begin(), events.end());
+        EXPECT_EQ(events, (std::vector<Event>{Event::Breakpoint, Event::BoardUpdate}));
         c.runToStop();
         EXPECT_EQ(c.sim.getFile(), HELPER_FILE);
         EXPECT_EQ(c.sim.getLine(), 6);
@@ -191,8 +215,9 @@ TEST(SimController, PauseStopsARunningLoop) {
         runner.join();
         EXPECT_FALSE(c.sim.running);
         EXPECT_GE(c.time(), 2u * 1000) << "the loop clocked while it ran";
-        ASSERT_GE(c.events.size(), 2u);
-        EXPECT_TRUE(c.events.end()[-1] == Event::Pause || c.events.end()[-2] == Event::Pause);
+        const std::vector<Event> events = c.events();
+        ASSERT_GE(events.size(), 2u);
+        EXPECT_TRUE(events.end()[-1] == Event::Pause || events.end()[-2] == Event::Pause);
     });
 }
 
@@ -201,17 +226,17 @@ TEST(SimController, BoardReportsCarryAllPlanesAndOnlyDigitsThatWereEverNonZero) 
         Controller c;
         c.launch();
         c.sim.checkBoard();
-        ASSERT_EQ(c.events, std::vector<Event>{Event::BoardUpdate});
+        ASSERT_EQ(c.events(), std::vector<Event>{Event::BoardUpdate});
         EXPECT_TRUE(c.sim.board.ledArray.g.has_value() && c.sim.board.ledArray.b.has_value());
         c.sim.checkBoard();
-        EXPECT_EQ(c.events.size(), 1u) << "no change, no report";
+        EXPECT_EQ(c.events().size(), 1u) << "no change, no report";
 
         sim_t::get_lcd_wr()(1, 5);
         const uint32_t plane[4] = {0, 0, 0, 0x00800000};  // bit 119: row 9, column 11
         sim_t::get_led_wr()(2, plane);
         c.sim.runclk();
         c.sim.checkBoard();
-        EXPECT_EQ(c.events.size(), 2u);
+        EXPECT_EQ(c.events().size(), 2u);
         EXPECT_EQ(c.sim.board.sevenSegment.one, 5);
         EXPECT_FALSE(c.sim.board.sevenSegment.zero.has_value());
         EXPECT_EQ((*c.sim.board.ledArray.b)[9], 0x800);
@@ -219,7 +244,7 @@ TEST(SimController, BoardReportsCarryAllPlanesAndOnlyDigitsThatWereEverNonZero) 
         sim_t::get_lcd_wr()(1, 0);
         c.sim.runclk();
         c.sim.checkBoard();
-        EXPECT_EQ(c.events.size(), 3u);
+        EXPECT_EQ(c.events().size(), 3u);
         EXPECT_EQ(c.sim.board.sevenSegment.one, 0) << "a digit once present stays present";
     });
 }

@@ -28,12 +28,17 @@ bool redirectErrorStream(const std::string& path) {
     return file && dup2(fileno(file), fileno(stderr)) >= 0;
 }
 
-// A launch that fails ends the process from inside the controller (a second image, an ELF file
-// that cannot be registered) while its handler holds simMutex, so no clock is under way; closing
-// the waveform on the way out keeps "dump.vcd" whole. After the orderly shutdown it is closed.
-sim_t* exitingSim = nullptr;
-void closeWaveformAtExit() {
-    if (exitingSim && exitingSim->tfp->isOpen()) exitingSim->tfp->close();
+// The files that must be complete when the process ends, whichever way it ends: the orderly
+// shutdown below, or a launch that fails in the memory store or the line lookup. Both end the
+// process by quick_exit, which runs this and then ends it without running static destructors:
+// the session's threads may still be decoding and encoding with what those would tear down.
+// Whoever ends the process holds simMutex, so no clock is under way. The error stream is
+// unbuffered: whatever was written to "err.log" is there already.
+Adapter* endingAdapter = nullptr;
+void completeFilesAtEnd() {
+    if (endingAdapter->sim.tfp->isOpen()) endingAdapter->sim.tfp->close();
+    // Closing waits for a write under way, so the log ends with whole chunks.
+    if (endingAdapter->log) endingAdapter->log->close();
 }
 
 void registerRequests(dap::Session& session, Adapter& adapter) {
@@ -76,7 +81,7 @@ void registerRequests(dap::Session& session, Adapter& adapter) {
     sim.running = false;
     sim.simMutex.lock();
     sim.finish();
-    std::exit(0);
+    std::quick_exit(EXIT_SUCCESS);
 }
 
 }  // namespace
@@ -95,11 +100,11 @@ int main(int argc, char** argv) {
         }
     }
 
-    // Neither is ever destroyed: the process ends by exit while their threads still run.
+    // Neither is ever destroyed: the process ends by quick_exit while their threads still run.
     std::unique_ptr<dap::Session> session = dap::Session::create();
     Adapter adapter(log);
-    exitingSim = &adapter.sim;
-    std::atexit(closeWaveformAtExit);
+    endingAdapter = &adapter;
+    std::at_quick_exit(completeFilesAtEnd);
     watchTerminationSignals([&adapter] { adapter.end(); });
 
     adapter.sim.callback = reportCallback(*session, adapter.sim, Adapter::threadId);

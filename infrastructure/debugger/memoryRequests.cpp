@@ -44,6 +44,10 @@ dap::ResponseOrError<dap::ReadMemoryResponse> readMemory(Adapter& adapter, const
     if (!start) return badReference(request.memoryReference);
     const uint32_t count = uint32_t(request.count);
     if (count % 4 != 0) return dap::Error("Count %" PRId64 " is not a multiple of 4", request.count);
+    // Refused before the model is taken: a read that long would hold it for seconds.
+    if (count > sim_t::maxReadBytes)
+        return dap::Error("Count %" PRIu32 " is more than one read returns: %" PRIu32 " bytes at most", count,
+                          sim_t::maxReadBytes);
     dap::ReadMemoryResponse response;
     response.address = std::to_string(*start);
     std::lock_guard lock(adapter.sim.simMutex);

@@ -40,7 +40,8 @@ void PcToLine::registerFile(const char* path) {
         report("dwfl_report_offline failed");
         dwfl_end(dwfl_);
         dwfl_ = nullptr;
-        std::exit(-1);
+        // Other threads may still run: end without static destructors.
+        std::quick_exit(-1);
     }
     dwfl_report_end(dwfl_, nullptr, nullptr);
 }

@@ -13,7 +13,8 @@ public:
     PcToLine(const PcToLine&) = delete;
     PcToLine& operator=(const PcToLine&) = delete;
 
-    // Registers the program's ELF file; ends the process with status 255 when it cannot.
+    // Registers the program's ELF file. When it cannot, it ends the process with status 255 by
+    // quick_exit: the at_quick_exit hooks run, static destructors do not.
     void registerFile(const char* path);
     // The line recorded for the address, 0 when unknown.
     int32_t getLine(uint64_t address);

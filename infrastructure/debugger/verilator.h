@@ -327,10 +327,15 @@ public:
         if (dipSwitches) top->dip_switches_i = CData(*dipSwitches & 0xFF);
     }
 
-    // Reads count bytes (a multiple of 4) from start, past the bus, as base64 text; the read ends
-    // where no memory region maps the address, and the bytes from there to the end are returned
-    // as unreadable. Bytes are taken at their own addresses, so an unaligned start reads from
-    // that very byte. An end that wraps past 0xFFFFFFFF reads nothing.
+    // One readMemory returns at most this many bytes, the memory a getState returns at most: the
+    // read holds the model for its whole length, and its response must stay of a size that can be
+    // built and sent.
+    static constexpr uint32_t maxReadBytes = uint32_t(maxStateWords * 4);
+
+    // Reads count bytes (a multiple of 4, at most maxReadBytes) from start, past the bus, as base64
+    // text; the read ends where no memory region maps the address, and the bytes from there to the
+    // end are returned as unreadable. Bytes are taken at their own addresses, so an unaligned start
+    // reads from that very byte. An end that wraps past 0xFFFFFFFF reads nothing.
     std::pair<uint32_t, std::string> readMemory(uint32_t start, uint32_t count) {
         const uint32_t end = start + count;
         std::vector<uint8_t> bytes;

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <future>
+#include <thread>
 #include <unistd.h>
 
 #include "dap/messages.h"
@@ -35,9 +36,20 @@ TEST(TrafficLog, HoldsBothDirectionsChunkByChunkThenTheErrorAndNothingAfter) {
   session->bind(spy(std::shared_ptr<Reader>(input), log, "\n->"),
                 spy(std::shared_ptr<Writer>(output), log, "\n<-"));
 
+  const auto logged = [&] {
+    std::ifstream in(path, std::ios::binary);
+    return std::string{std::istreambuf_iterator<char>(in), {}};
+  };
   const std::string request = test::frame(R"({"seq":1,"type":"request","command":"configurationDone"})");
   input->write(request);
   ASSERT_TRUE(output->waitFor(1));
+  const auto sent = output->chunks();
+  const std::string before = "\n->" + request + "\n<-" + sent.at(0) + "\n<-" + sent.at(1);
+  // The spy copies a chunk into the log after the output has taken it: the error must not close
+  // the log before the response's copy is in.
+  for (int wait = 0; wait < 5000 && logged() != before; ++wait) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
   const std::string bad = test::frame(R"({"seq":2,"type":"request","command":"evaluate"})");
   input->write(bad);
   ASSERT_EQ(failed.get_future().wait_for(std::chrono::seconds(5)), std::future_status::ready);
@@ -45,9 +57,7 @@ TEST(TrafficLog, HoldsBothDirectionsChunkByChunkThenTheErrorAndNothingAfter) {
 
   const auto chunks = output->chunks();
   ASSERT_EQ(chunks.size(), 4u);
-  std::ifstream in(path, std::ios::binary);
-  const std::string logged{std::istreambuf_iterator<char>(in), {}};
-  EXPECT_EQ(logged, "\n->" + request + "\n<-" + chunks[0] + "\n<-" + chunks[1] + "\n->" + bad +
+  EXPECT_EQ(logged(), before + "\n->" + bad +
                         "dap::Session error: No request handler registered for command 'evaluate'\n");
   std::filesystem::remove(path);
 }

@@ -3,12 +3,13 @@
 // references and counts that are refused.
 const test = require('node:test');
 const assert = require('node:assert/strict');
-const { AdapterSession } = require('./support/adapterSession');
+const { AdapterSession, THREAD_ID } = require('./support/adapterSession');
 const { programPath, imageOf } = require('./support/programs');
 
 const RAM = 0x80000000;
 const RAM_END = 0xA0000000;
 const SCRATCH = RAM + 0x1000;  // past the program's code
+const MAX_READ = 16 * 1024 * 1024;  // the most one readMemory returns
 const base64 = (bytes) => Buffer.from(bytes).toString('base64');
 const launched = (t) => AdapterSession.debugging(t, programPath('lines'));
 
@@ -78,6 +79,7 @@ test('references and counts that cannot be read are refused and the adapter goes
     ['readMemory', { memoryReference: '', count: 4 }],
     ['readMemory', { memoryReference: '99999999999999999999999', count: 4 }],
     ['readMemory', { memoryReference: `${RAM}`, count: 6 }],
+    ['readMemory', { memoryReference: `${RAM}`, count: MAX_READ + 4 }],
     ['writeMemory', { memoryReference: 'abc', data: base64([1, 2, 3, 4]) }],
   ];
   for (const [command, args] of refused) {
@@ -89,6 +91,21 @@ test('references and counts that cannot be read are refused and the adapter goes
   }
   assert.deepEqual(await s.ok('readMemory', { memoryReference: `${RAM}`, count: 4 }),
     { address: `${RAM}`, data: base64(imageOf('lines').subarray(0, 4)), unreadableBytes: 0 });
+});
+
+test('a read of the whole RAM is refused at once while the program runs, and the session goes on', async (t) => {
+  const s = await AdapterSession.debugging(t, programPath('inputEcho'));
+  await s.ok('continue', { threadId: THREAD_ID });
+  const [refused, threads] = await Promise.all([
+    s.request('readMemory', { memoryReference: `${RAM}`, count: RAM_END - RAM }),
+    s.request('threads'),
+  ]);
+  assert.equal(refused.success, false);
+  assert.match(refused.message, new RegExp(`${MAX_READ} bytes at most`));
+  assert.equal(threads.success, true);
+  assert.equal(await s.step('pause'), 'pause', 'the run went on');
+  assert.deepEqual(await s.ok('readMemory', { memoryReference: `${RAM}`, count: 4 }),
+    { address: `${RAM}`, data: base64(imageOf('inputEcho').subarray(0, 4)), unreadableBytes: 0 });
 });
 
 test('before a launch no memory is mapped', async (t) => {

@@ -100,10 +100,11 @@ class AdapterSession {
     return response.body ?? {};
   }
 
-  // A message written as it is, framed: for what a well-behaved client never sends.
+  // A message written as it is, framed: for what a well-behaved client never sends, and for
+  // requests whose responses no one waits for. False when the input is full: wait for 'drain'.
   sendRaw(message) {
     const json = JSON.stringify(message);
-    this.process.stdin.write(`Content-Length: ${Buffer.byteLength(json)}\r\n\r\n${json}`);
+    return this.process.stdin.write(`Content-Length: ${Buffer.byteLength(json)}\r\n\r\n${json}`);
   }
 
   exited(timeoutMs = TIMEOUT_MS) {

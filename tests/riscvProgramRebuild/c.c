@@ -1,0 +1,3 @@
+#include "cValues.h"
+
+int main(void) { return VALUE; }
