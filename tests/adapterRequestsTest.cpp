@@ -119,7 +119,7 @@ TEST(MemoryRequests, OneReadReturnsUpToItsBoundAndALongerOneIsRefusedWithoutWait
         EXPECT_EQ(whole.response.unreadableBytes, 0);
 
         // A run's clock holds the model; the refusal must not wait for it.
-        std::unique_lock<std::mutex> clock(adapter.sim.simMutex);
+        std::unique_lock clock(adapter.sim.simMutex);
         const dap::integer beyond[] = {dap::integer(sim_t::maxReadBytes) + 4, 0x7FFFFFFC, -4};
         for (const dap::integer count : beyond) {
             auto read = std::async(std::launch::async,

@@ -44,7 +44,7 @@ struct Controller {
         record.clear();
     }
     uint64_t time() {
-        std::lock_guard<std::mutex> lock(sim.simMutex);
+        std::lock_guard lock(sim.simMutex);
         return sim.contextp->time();
     }
 
