@@ -20,12 +20,13 @@ const terminatingDisconnect = (s) => s.ok('disconnect', { terminateDebuggee: tru
 // waveform's path.
 async function loggedRun(t, program, drive, end = terminatingDisconnect) {
   const copy = copyProgram(t, program);
+  const dump = path.join(path.dirname(copy), 'dump.vcd');
   const s = AdapterSession.open(t, { args: [`${path.dirname(copy)}/`] });
   await s.startDebugging(copy);
-  await drive(s);
+  await drive(s, dump);
   await end(s);
   assert.equal((await s.exited()).code, 0);
-  return path.join(path.dirname(copy), 'dump.vcd');
+  return dump;
 }
 
 const threeClocks = (s) => s.clocks(3);
@@ -208,9 +209,12 @@ test('every half clock adds a dump of exactly what changed, the clock at least',
 });
 
 test('a long run keeps every dump in code order across the pieces the writer hands on', async (t) => {
-  const vcd = readVcd(await loggedRun(t, 'inputEcho', async (s) => {
+  const vcd = readVcd(await loggedRun(t, 'inputEcho', async (s, dump) => {
     await s.ok('continue', { threadId: THREAD_ID });
-    await new Promise((resolve) => setTimeout(resolve, 300));
+    // However fast this build clocks: until several of the writer's pieces have reached the file.
+    while (!fs.existsSync(dump) || fs.statSync(dump).size < 250000) {
+      await new Promise((resolve) => setTimeout(resolve, 50));
+    }
     await s.ok('pause', { threadId: THREAD_ID });
   }));
   assert.ok(vcd.text.length > 200000, `${vcd.text.length} bytes: the writer hands on pieces of 48 KiB`);

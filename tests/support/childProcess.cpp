@@ -26,6 +26,14 @@ ChildResult runInChild(const std::function<void()>& body) {
     std::fflush(nullptr);
     const pid_t pid = fork();
     if (pid == 0) {
+        // A child that ends by exit ends there, with exit's status, before the rest of the
+        // process's teardown: in a copy of a process whose model threads run, the sanitizers'
+        // leak check would wait for allocator locks that a thread absent from the copy held at
+        // the fork, and static destructors could wait for those threads.
+        on_exit([](int status, void*) {
+            std::fflush(nullptr);
+            _exit(status);
+        }, nullptr);
         dup2(outFd, STDOUT_FILENO);
         dup2(errFd, STDERR_FILENO);
         body();
