@@ -1,7 +1,8 @@
 'use strict';
 // What a client sees of the adapter while the board runs, without and with the waveform: the
-// round trip of an updateInput sent every 10 ms during a run, and the adapter's processor time
-// (every thread; 100% is one processor busy) while it runs and while it sits paused.
+// clocks a second the run keeps, the round trip of an updateInput sent every 10 ms during it, and
+// the adapter's processor time (every thread; 100% is one processor busy) while it runs and while
+// it sits paused.
 // Usage: DEBUG_ADAPTER=build/infrastructure/debugger/debugAdapter node bench/requestLatency.js [seconds]
 // (run it under `taskset -c 0,1` for a two-processor figure; the adapter inherits the set).
 const fs = require('node:fs');
@@ -35,6 +36,22 @@ async function processorUse(pid, seconds) {
   return (processorSeconds(pid) - start) / seconds;
 }
 
+// The spin program adds one to t0 once per round of its loop; the clocks a round takes, counted
+// by stepIns from one change of t0 to the next (twice, to be sure the rounds are alike).
+async function clocksPerRound(session) {
+  const t0 = async () => Number((await session.registers()).t0);
+  const clocksToChange = async () => {
+    const start = await t0();
+    let clocks = 0;
+    do { await session.clocks(1); clocks++; } while (await t0() === start);
+    return clocks;
+  };
+  await clocksToChange();
+  const round = await clocksToChange();
+  if (await clocksToChange() !== round) throw new Error('the spin loop\'s rounds take different clock counts');
+  return round;
+}
+
 function percentile(sorted, p) {
   return sorted[Math.min(sorted.length - 1, Math.floor(p * sorted.length))];
 }
@@ -44,7 +61,10 @@ async function measure(logging) {
   const session = new AdapterSession({ args: logging ? [path.join(dir, 'adapter')] : [] });
   try {
     await session.startDebugging(copySpin(dir));
+    const round = await clocksPerRound(session);
+    const roundsAtStart = Number((await session.registers()).t0);
     const paused = await processorUse(session.process.pid, SECONDS);
+    const runStart = performance.now();
     await session.ok('continue', { threadId: THREAD_ID });
     const running = await processorUse(session.process.pid, SECONDS);
     const roundTrips = [];
@@ -55,9 +75,11 @@ async function measure(logging) {
       await sleep(10);
     }
     await session.ok('pause', { threadId: THREAD_ID });
+    const runSeconds = (performance.now() - runStart) / 1000;
+    const clocksPerSecond = (Number((await session.registers()).t0) - roundsAtStart) * round / runSeconds;
     roundTrips.sort((a, b) => a - b);
     const ms = (v) => `${v.toFixed(2)} ms`;
-    console.log(`${logging ? 'logging   ' : 'no logging'}  CPU paused ${(paused * 100).toFixed(0)}%, running ` +
+    console.log(`${logging ? 'logging   ' : 'no logging'}  run ${clocksPerSecond.toFixed(0)} clocks/s   CPU paused ${(paused * 100).toFixed(0)}%, running ` +
       `${(running * 100).toFixed(0)}%   updateInput while running (${roundTrips.length}): median ` +
       `${ms(percentile(roundTrips, 0.5))}, 90% ${ms(percentile(roundTrips, 0.9))}, max ${ms(roundTrips.at(-1))}`);
   } finally {

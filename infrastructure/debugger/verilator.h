@@ -21,15 +21,14 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
-#include <ctime>
 #include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <unordered_map>
 #include <utility>
 #include <vector>
-#include <sys/prctl.h>
 
 class sim_t {
 public:
@@ -130,9 +129,6 @@ public:
     // a PC of 0 or a pause. The board is checked at the end of every 34 ms period and at the end.
     void run() {
         using Clock = std::chrono::steady_clock;
-        // Wake-ups on time: the clocks still due when a 34 ms period ends are dropped, so a pacing
-        // sleep that overshoots there costs clocks, and by default a sleep may overshoot by 50 us.
-        prctl(PR_SET_TIMERSLACK, 1UL);
         auto periodStart = Clock::now();
         int64_t clocks = 0;
         bool first = true;
@@ -152,7 +148,7 @@ public:
                 const auto due = periodStart + std::chrono::microseconds(100) * clocks;
                 if (Clock::now() < due) {
                     lock.unlock();
-                    sleepUntil(due);
+                    waitUntil(due);
                     lock.lock();
                 }
                 ++clocks;
@@ -424,13 +420,12 @@ private:
         }
     }
 
-    // Sleeps until the moment given; a sleep cut short by a signal resumes for the rest.
-    static void sleepUntil(std::chrono::steady_clock::time_point due) {
-        const auto sinceEpoch = due.time_since_epoch();
-        timespec target{};
-        target.tv_sec = std::chrono::duration_cast<std::chrono::seconds>(sinceEpoch).count();
-        target.tv_nsec = (sinceEpoch - std::chrono::seconds(target.tv_sec)).count();
-        while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &target, nullptr) == EINTR) {
-        }
+    // Waits for the moment given by yielding the processor, never sleeping. The wait is under one
+    // clock, and a thread that slept on a virtual machine's idle processor wakes 30-40 us late, a
+    // third of a clock; the clocks still due when a 34 ms period ends are dropped, so late wake-ups
+    // cost clocks. The cost: the run thread keeps a processor busy while the board runs; it ends
+    // when the board is paused.
+    static void waitUntil(std::chrono::steady_clock::time_point due) {
+        while (std::chrono::steady_clock::now() < due) std::this_thread::yield();
     }
 };
