@@ -15,26 +15,30 @@ namespace {
 using namespace std::chrono_literals;
 
 // A holder that never pauses between its rounds, as the run loop behind its pace; each round
-// holds the lock for a while, as a clock does. It stops by itself after its last round.
+// holds the lock for a while, as a clock does. It goes on until the test is over, however late
+// the test's own thread gets a processor.
 struct BusyHolder {
     HandOffMutex& mutex;
     std::chrono::microseconds round;
-    long lastRound;
     std::atomic<long> rounds{0};
+    std::atomic<bool> over{false};
     std::thread thread{[this] {
         std::unique_lock lock(mutex);
-        while (rounds < lastRound) {
+        while (!over) {
             std::this_thread::sleep_for(round);
             rounds.fetch_add(1);
             mutex.letWaitersIn();
         }
     }};
-    ~BusyHolder() { thread.join(); }
+    ~BusyHolder() {
+        over = true;
+        thread.join();
+    }
 };
 
 TEST(HandOffMutex, AWaiterGetsTheLockAtTheHoldersNextHandOff) {
     HandOffMutex mutex;
-    BusyHolder holder{mutex, 100us, 1000};
+    BusyHolder holder{mutex, 100us};
     while (holder.rounds == 0) std::this_thread::yield();
     for (int attempt = 0; attempt < 20; ++attempt) {
         const long asked = holder.rounds;
@@ -46,7 +50,7 @@ TEST(HandOffMutex, AWaiterGetsTheLockAtTheHoldersNextHandOff) {
 
 TEST(HandOffMutex, TheHolderGoesOnOnceTheWaitersAreServed) {
     HandOffMutex mutex;
-    BusyHolder holder{mutex, 0us, 100000};
+    BusyHolder holder{mutex, 0us};
     { std::lock_guard lock(mutex); }
     const long after = holder.rounds;
     while (holder.rounds < after + 1000) std::this_thread::yield();
