@@ -12,6 +12,7 @@
 #include "reports.h"
 #include "sessionRequests.h"
 #include "terminationSignals.h"
+#include "trafficLog.h"
 
 #include <chrono>
 #include <csignal>
@@ -91,9 +92,10 @@ int main(int argc, char** argv) {
     // A client that has gone away makes writes fail instead of killing the adapter mid-run.
     std::signal(SIGPIPE, SIG_IGN);
 
-    std::shared_ptr<dap::Writer> log;
+    std::shared_ptr<TrafficLog> log;
     if (argc == 2) {
-        log = dap::file(besideLastComponent(argv[1], "log.txt").c_str());
+        std::shared_ptr<dap::Writer> file = dap::file(besideLastComponent(argv[1], "log.txt").c_str());
+        if (file) log = std::make_shared<TrafficLog>(file);
         if (!redirectErrorStream(besideLastComponent(argv[1], "err.log"))) {
             std::fprintf(stderr, "Unable to open file\n");
             return EXIT_FAILURE;
@@ -108,12 +110,8 @@ int main(int argc, char** argv) {
     watchTerminationSignals([&adapter] { adapter.end(); });
 
     adapter.sim.callback = reportCallback(*session, adapter.sim, Adapter::threadId);
-    session->onError([&adapter](const char* message) {
-        // The log keeps the first error only; whatever comes later is dropped with it closed.
-        if (adapter.log && adapter.log->isOpen()) {
-            dap::writef(adapter.log, "dap::Session error: %s\n", message);
-            adapter.log->close();
-        }
+    session->onError([&adapter, log](const char* message) {
+        if (log) log->endWithSessionError(message);
         adapter.end();
     });
     registerRequests(*session, adapter);
