@@ -35,9 +35,10 @@ endif()
 message(STATUS "Verilator ${VERILATOR_VERSION} at ${VERILATOR_ROOT}")
 
 # The runtime the model is built with: a copy of the installed one in the build tree, with the
-# project's changes applied (cmake/verilatorRuntime.patch: the worker threads' spin policy and a
-# fault in the parallel waveform dump). The installed package is never edited. Recopied only when
-# the patch or the installation changes, so that a reconfigure does not rebuild everything.
+# project's changes applied (cmake/verilatorRuntime.patch: how the threads wait for each other,
+# a fault in the parallel waveform dump and a data race as the worker threads start). The
+# installed package is never edited. Recopied only when the patch or the installation changes, so
+# that a reconfigure does not rebuild everything.
 function(prepare_verilator_runtime copy)
   set(patch ${CMAKE_SOURCE_DIR}/cmake/verilatorRuntime.patch)
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${patch})
